@@ -1,0 +1,50 @@
+// Synthetic pages shared by the benchmarks: an A4 page at 300 dpi (2480 x 3508) in the
+// forms the engine meets, made deterministically so figures compare across runs.
+#pragma once
+
+#include <cstdint>
+
+#include "common/image/image.h"
+
+namespace bench {
+
+constexpr int kA4Width = 2480;
+constexpr int kA4Height = 3508;
+
+// Deterministic 32-bit generator for page content.
+inline std::uint32_t next_random(std::uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+}
+
+// A grey page: an uneven, slightly noisy background with dark glyph-sized blocks laid out
+// in text lines.
+inline common::BasicImage make_grey_text_page(int width = kA4Width, int height = kA4Height) {
+    common::BasicImage page(height, width, common::IMAGE_GRAY);
+    std::uint32_t state = 12345u;
+    for (int y = 0; y < height; ++y) {
+        unsigned char* row = page.row(y);
+        for (int x = 0; x < width; ++x) {
+            const int background = 200 + (40 * x) / width - (30 * y) / height;
+            row[x] = static_cast<unsigned char>(background + static_cast<int>(next_random(state) % 9) - 4);
+        }
+    }
+    const int line_pitch = 50, glyph_height = 28, glyph_width = 18, glyph_gap = 6;
+    for (int top = 150; top + glyph_height < height - 150; top += line_pitch) {
+        for (int left = 150; left + glyph_width < width - 150; left += glyph_width + glyph_gap) {
+            if (next_random(state) % 7 == 0) continue;  // word gaps
+            const int stroke = 3 + static_cast<int>(next_random(state) % 3);
+            for (int y = top; y < top + glyph_height; ++y) {
+                unsigned char* row = page.row(y);
+                for (int x = left; x < left + glyph_width; ++x) {
+                    const bool on_stroke = x < left + stroke || x >= left + glyph_width - stroke ||
+                                           y < top + stroke || (y >= top + glyph_height / 2 && y < top + glyph_height / 2 + stroke);
+                    if (on_stroke) row[x] = static_cast<unsigned char>(30 + next_random(state) % 30);
+                }
+            }
+        }
+    }
+    return page;
+}
+
+}  // namespace bench

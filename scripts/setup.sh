@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the toolchain and libraries ovelin builds against, from Debian packages.
+# Idempotent and non-interactive: when every package is already present it does nothing.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ gcc pkg-config binutils
+  libboost-dev libboost-filesystem-dev libboost-iostreams-dev
+  libboost-thread-dev libboost-system-dev
+  libfreetype-dev zlib1g-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null 2>&1 || { echo "setup.sh: root or sudo is needed to install: ${missing[*]}" >&2; exit 1; }
+  sudo_cmd=(sudo)
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,353 @@
+#include "common/image/image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "support/allocation_guards.h"
+
+namespace {
+
+using common::BasicImage;
+using common::Image;
+
+// Exposes the row cursor, which only the sequential row readers move.
+class CursorImage : public BasicImage {
+public:
+    using BasicImage::BasicImage;
+    using BasicImage::operator=;
+    void set_cursor(unsigned char* p) { current_row = p; }
+};
+
+// A foreign implementation whose binary rows begin at a bit offset within their first byte.
+class ShiftedBinary : public Image {
+public:
+    ShiftedBinary(int width, int height, int offset) : width_(width), height_(height), offset_(offset) {
+        stride_ = ((offset + width + 31) / 32) * 4;
+        bits_.assign(static_cast<std::size_t>(stride_) * height, 0xFF);  // junk outside the pixels
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) put(x, y, (x + y) % 3 == 0);
+    }
+    int height() const override { return height_; }
+    int width() const override { return width_; }
+    int bytes_per_line() const override { return stride_; }
+    int x_resolution() const override { return 200; }
+    int y_resolution() const override { return 150; }
+    common::ImageType image_type() const override { return common::IMAGE_BINARY; }
+    unsigned char* row(int y) const override { return const_cast<unsigned char*>(bits_.data()) + stride_ * y; }
+    int bit_offset() const override { return offset_; }
+    unsigned int get_pixel(int x, int y) const override {
+        const int bit = offset_ + x;
+        return (row(y)[bit / 8] >> (7 - bit % 8)) & 1u;
+    }
+    void set_pixel(int x, int y, unsigned int v) override { put(x, y, v != 0); }
+
+private:
+    void put(int x, int y, bool black) {
+        const int bit = offset_ + x;
+        unsigned char& byte = bits_[static_cast<std::size_t>(stride_) * y + bit / 8];
+        const unsigned char mask = static_cast<unsigned char>(0x80 >> (bit % 8));
+        byte = black ? (byte | mask) : (byte & ~mask);
+    }
+    int width_, height_, offset_, stride_;
+    std::vector<unsigned char> bits_;
+};
+
+// Each row: type, width, bytes per line by the stride rule.
+struct StrideCase {
+    common::ImageType type;
+    int width;
+    int stride;
+};
+
+class StrideRule : public ::testing::TestWithParam<StrideCase> {};
+
+TEST_P(StrideRule, MatchesTheRowLayoutOfTheType) {
+    const StrideCase c = GetParam();
+    EXPECT_EQ(common::bytes_per_line_of(c.type, c.width), c.stride);
+    BasicImage image(2, c.width, c.type);
+    EXPECT_EQ(image.bytes_per_line(), c.stride);
+    EXPECT_EQ(image.size_in_bytes(), static_cast<unsigned>(2 * c.stride));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrideRule,
+                         ::testing::Values(StrideCase{common::IMAGE_BINARY, 1, 4}, StrideCase{common::IMAGE_BINARY, 32, 4},
+                                           StrideCase{common::IMAGE_BINARY, 33, 8}, StrideCase{common::IMAGE_BINARY, 64, 8},
+                                           StrideCase{common::IMAGE_GRAY, 7, 7}, StrideCase{common::IMAGE_RGB, 7, 21},
+                                           StrideCase{common::IMAGE_FOUR_BYTES, 7, 28},
+                                           StrideCase{common::IMAGE_NONE, 7, 0}));
+
+TEST(BasicImage, DefaultIsEmptyAt300Dpi) {
+    BasicImage image;
+    EXPECT_EQ(image.data(), nullptr);
+    EXPECT_EQ(image.size_in_bytes(), 0u);
+    EXPECT_EQ(image.image_type(), common::IMAGE_NONE);
+    EXPECT_EQ(image.x_resolution(), 300);
+    EXPECT_EQ(image.y_resolution(), 300);
+    EXPECT_TRUE(image.owns_data());
+}
+
+TEST(BasicImage, PixelEncodingsPerType) {
+    BasicImage colour(1, 2, common::IMAGE_RGB);
+    colour.row(0)[3] = 1;
+    colour.row(0)[4] = 2;
+    colour.row(0)[5] = 3;
+    EXPECT_EQ(colour.get_pixel(1, 0), 1u * 65536 + 2 * 256 + 3);
+    colour.set_pixel(0, 0, 0xAABBCCu);
+    EXPECT_EQ(colour.row(0)[0], 0xAA);
+    EXPECT_EQ(colour.row(0)[2], 0xCC);
+
+    BasicImage grey(1, 1, common::IMAGE_GRAY);
+    grey.set_pixel(0, 0, 0x1234u);
+    EXPECT_EQ(grey.get_pixel(0, 0), 0x34u);
+
+    BasicImage binary(2, 10, common::IMAGE_BINARY);
+    binary.set_pixel(9, 1, 2);
+    EXPECT_EQ(binary.row(1)[1], 0x40);
+    EXPECT_EQ(binary.get_pixel(9, 1), 1u);
+    EXPECT_EQ(binary.get_pixel(8, 1), 0u);
+    binary.set_pixel(9, 1, 0);
+    EXPECT_EQ(binary.row(1)[1], 0);
+}
+
+TEST(BasicImage, RowAccessServesOnlyBinaryGreyAndColour) {
+    BasicImage four(2, 3, common::IMAGE_FOUR_BYTES);
+    EXPECT_EQ(four.row(0), nullptr);
+    EXPECT_EQ(four.get_pixel(0, 0), 0u);
+    four.set_pixel(0, 0, 7);
+    int count = -1;
+    EXPECT_TRUE(four.channels(count));
+    EXPECT_EQ(count, 4);
+}
+
+TEST(BasicImage, GreyRowsIgnoreAnExplicitStride) {
+    std::vector<unsigned char> bytes(40, 0);
+    BasicImage wrapped(bytes.data(), 4, 3, 10, common::IMAGE_GRAY, 300, 300);
+    EXPECT_EQ(wrapped.bytes_per_line(), 10);
+    EXPECT_EQ(wrapped.row(2), bytes.data() + 8);
+    EXPECT_EQ(wrapped.size_in_bytes(), 30u);
+    EXPECT_FALSE(wrapped.owns_data());
+}
+
+TEST(BasicImage, ChannelsOfABinaryImageLeavesTheCount) {
+    BasicImage binary(1, 1, common::IMAGE_BINARY);
+    int count = 42;
+    EXPECT_FALSE(binary.channels(count));
+    EXPECT_EQ(count, 42);
+    BasicImage colour(1, 1, common::IMAGE_RGB);
+    EXPECT_TRUE(colour.channels(count));
+    EXPECT_EQ(count, 3);
+}
+
+TEST(BasicImage, ResetKeepsABufferOfTheSameByteCount) {
+    BasicImage image(10, 10, common::IMAGE_GRAY);
+    std::memset(image.data(), 7, 100);
+    unsigned char* before = image.data();
+    image.reset(20, 5, common::IMAGE_GRAY);
+    EXPECT_EQ(image.data(), before);
+    EXPECT_EQ(image.height(), 20);
+    EXPECT_EQ(image.width(), 5);
+    for (unsigned i = 0; i < 100; ++i) ASSERT_EQ(image.data()[i], 0) << i;
+    image.reset(10, 10, common::IMAGE_RGB, 200, 100);
+    EXPECT_EQ(image.size_in_bytes(), 300u);
+    EXPECT_EQ(image.bytes_per_line(), 30);
+    EXPECT_EQ(image.x_resolution(), 200);
+    EXPECT_EQ(image.y_resolution(), 100);
+    EXPECT_TRUE(image.owns_data());
+}
+
+TEST(BasicImage, ResetOfAWrappedBufferOfTheRightSizeWritesIntoIt) {
+    std::vector<unsigned char> host(24, 0xEE);
+    {
+        BasicImage wrapped(host.data(), 2, 12, common::IMAGE_GRAY);
+        wrapped.reset(4, 2, common::IMAGE_RGB);
+        EXPECT_EQ(wrapped.data(), host.data());
+        EXPECT_FALSE(wrapped.owns_data());
+    }  // destroying the wrapper must not free the host's buffer
+    for (unsigned char b : host) EXPECT_EQ(b, 0);
+}
+
+TEST(BasicImage, ResetOfAWrappedBufferOfAnotherSizeLeavesTheHostBuffer) {
+    std::vector<unsigned char> host(24, 0xEE);
+    BasicImage wrapped(host.data(), 2, 12, common::IMAGE_GRAY);
+    wrapped.reset(5, 5, common::IMAGE_GRAY);
+    EXPECT_NE(wrapped.data(), host.data());
+    EXPECT_TRUE(wrapped.owns_data());
+    for (unsigned char b : host) EXPECT_EQ(b, 0xEE);
+}
+
+TEST(BasicImage, ReleaseFreesOnlyOwnedBuffers) {
+    std::vector<unsigned char> host(4, 1);
+    BasicImage borrowing(host.data(), 2, 2, common::IMAGE_GRAY);
+    borrowing.release();
+    EXPECT_EQ(borrowing.data(), host.data());
+    EXPECT_EQ(borrowing.size_in_bytes(), 4u);
+
+    BasicImage owning(3, 4, common::IMAGE_GRAY);
+    owning.release();
+    EXPECT_EQ(owning.data(), nullptr);
+    EXPECT_EQ(owning.size_in_bytes(), 0u);
+    EXPECT_EQ(owning.height(), 3);
+    EXPECT_EQ(owning.width(), 4);
+}
+
+TEST(BasicImage, CopyOfAnEmptyImageIsEmpty) {
+    BasicImage empty;
+    BasicImage copy(empty);
+    EXPECT_EQ(copy.data(), nullptr);
+    EXPECT_EQ(copy.size_in_bytes(), 0u);
+    BasicImage assigned(2, 2, common::IMAGE_GRAY);
+    assigned = empty;
+    EXPECT_EQ(assigned.data(), nullptr);
+    EXPECT_EQ(assigned.size_in_bytes(), 0u);
+}
+
+TEST(BasicImage, CopiesAreDeepAndOwned) {
+    std::vector<unsigned char> host = {1, 2, 3, 4, 5, 6};
+    BasicImage wrapped(host.data(), 2, 3, common::IMAGE_GRAY, 150, 75);
+    BasicImage copy(wrapped);
+    ASSERT_NE(copy.data(), host.data());
+    EXPECT_TRUE(copy.owns_data());
+    EXPECT_EQ(std::memcmp(copy.data(), host.data(), 6), 0);
+    EXPECT_EQ(copy.x_resolution(), 150);
+    EXPECT_EQ(copy.y_resolution(), 75);
+    host[0] = 99;
+    EXPECT_EQ(copy.get_pixel(0, 0), 1u);
+}
+
+TEST(BasicImage, AssignmentKeepsABufferOfTheSameSizeAndItsOwnership) {
+    std::vector<unsigned char> host(6, 0);
+    std::vector<unsigned char> source_bytes = {9, 8, 7, 6, 5, 4};
+    BasicImage source(source_bytes.data(), 3, 2, common::IMAGE_GRAY);
+    CursorImage target(host.data(), 1, 6, common::IMAGE_GRAY);
+    target.set_cursor(host.data() + 2);
+    target = source;
+    EXPECT_EQ(target.data(), host.data());
+    EXPECT_FALSE(target.owns_data());
+    EXPECT_EQ(target.row_cursor(), host.data() + 2);  // still points into the kept buffer
+    EXPECT_EQ(host, source_bytes);
+    EXPECT_EQ(target.height(), 3);
+    EXPECT_EQ(target.width(), 2);
+}
+
+TEST(BasicImage, AssignmentThatReplacesTheBufferClearsTheCursor) {
+    BasicImage source(4, 4, common::IMAGE_GRAY);
+    CursorImage target(2, 2, common::IMAGE_GRAY);
+    target.set_cursor(target.data() + 2);
+    target = source;
+    EXPECT_EQ(target.row_cursor(), nullptr);
+    EXPECT_EQ(target.size_in_bytes(), 16u);
+}
+
+TEST(BasicImage, SwapMovesOwnershipWithTheBuffer) {
+    std::vector<unsigned char> host(4, 3);
+    CursorImage owning(3, 3, common::IMAGE_GRAY);
+    owning.set_cursor(owning.data());
+    unsigned char* owned = owning.data();
+    BasicImage borrowing(host.data(), 2, 2, common::IMAGE_GRAY);
+    owning.swap(borrowing);
+    EXPECT_EQ(owning.data(), host.data());
+    EXPECT_FALSE(owning.owns_data());
+    EXPECT_EQ(owning.row_cursor(), nullptr);
+    EXPECT_EQ(borrowing.data(), owned);
+    EXPECT_TRUE(borrowing.owns_data());
+    EXPECT_EQ(borrowing.row_cursor(), owned);
+    EXPECT_EQ(borrowing.width(), 3);
+}
+
+TEST(BasicImage, SwapRefusesForeignImages) {
+    BasicImage image(1, 1, common::IMAGE_GRAY);
+    ShiftedBinary foreign(4, 1, 3);
+    try {
+        image.swap(foreign);
+        FAIL() << "swap accepted a foreign image";
+    } catch (const char* message) {
+        EXPECT_STREQ(message, "The images you want to swap must be both of type BasicImage.");
+    }
+    try {
+        foreign.swap(image);
+        FAIL() << "the generic swap did not throw";
+    } catch (const char* message) {
+        EXPECT_STREQ(message, "Function Swap can not works on image of type different from BasicImage.");
+    }
+    try {
+        foreign.force_resolution_in_range(1, 2);
+        FAIL() << "the generic force_resolution_in_range did not throw";
+    } catch (const char* message) {
+        EXPECT_STREQ(message, "force_resolution_in_range not implemented for generic type");
+    }
+}
+
+TEST(BasicImage, ForceResolutionClampsLowBoundFirst) {
+    BasicImage image(1, 1, common::IMAGE_GRAY, 50, 900);
+    image.force_resolution_in_range(100, 600);
+    EXPECT_EQ(image.x_resolution(), 100);
+    EXPECT_EQ(image.y_resolution(), 600);
+    image.force_resolution_in_range(600, 100);
+    EXPECT_EQ(image.x_resolution(), 100);
+    EXPECT_EQ(image.y_resolution(), 100);
+}
+
+TEST(BasicImage, ConvertingCopyKeepsStrideAndPaddingOfLibraryImages) {
+    BasicImage binary(2, 9, common::IMAGE_BINARY);
+    binary.row(0)[0] = 0x81;
+    binary.row(0)[1] = 0x80;
+    binary.row(0)[3] = 0x5A;  // padding bits survive a byte copy
+    BasicImage copy(static_cast<const Image&>(binary));
+    EXPECT_EQ(copy.bytes_per_line(), 4);
+    EXPECT_EQ(std::memcmp(copy.data(), binary.data(), 8), 0);
+}
+
+TEST(BasicImage, ConvertingCopyAlignsShiftedBinaryRowsToBitZero) {
+    const ShiftedBinary source(13, 3, 5);
+    BasicImage copy(static_cast<const Image&>(source));
+    ASSERT_EQ(copy.bytes_per_line(), 4);
+    EXPECT_EQ(copy.x_resolution(), 200);
+    EXPECT_EQ(copy.y_resolution(), 150);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 13; ++x) EXPECT_EQ(copy.get_pixel(x, y), source.get_pixel(x, y)) << x << "," << y;
+        // bits 13..31 of the row are padding and must be clear
+        EXPECT_EQ(copy.row(y)[1] & 0x07, 0);
+        EXPECT_EQ(copy.row(y)[2], 0);
+        EXPECT_EQ(copy.row(y)[3], 0);
+    }
+}
+
+TEST(BasicImage, AssignTakesTheSourceStride) {
+    std::vector<unsigned char> bytes(12);
+    for (int i = 0; i < 12; ++i) bytes[i] = static_cast<unsigned char>(i);
+    BasicImage wrapped(bytes.data(), 3, 2, 6, common::IMAGE_GRAY, 300, 300);
+    BasicImage target(1, 1, common::IMAGE_RGB);
+    target.assign(wrapped);
+    EXPECT_EQ(target.bytes_per_line(), 6);
+    EXPECT_EQ(target.size_in_bytes(), 12u);
+    EXPECT_EQ(target.image_type(), common::IMAGE_GRAY);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(target.get_pixel(x, y), wrapped.get_pixel(x, y));
+}
+
+TEST(BasicImage, AssignOfAShiftedBinaryImageCopiesPixelByPixel) {
+    const ShiftedBinary source(20, 2, 3);
+    BasicImage target;
+    target.assign(source);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 20; ++x) EXPECT_EQ(target.get_pixel(x, y), source.get_pixel(x, y));
+}
+
+TEST(BasicImage, AttachBorrowsAndFreesWhatItOwned) {
+    std::vector<unsigned char> host(8, 0);
+    int frees = 0;
+    {
+        test_support::RecordingAllocations recording;
+        BasicImage image(4, 4, common::IMAGE_GRAY);
+        image.attach(host.data(), 2, 4, common::IMAGE_GRAY, 120, 130);
+        frees = test_support::RecordingAllocations::frees();
+        EXPECT_EQ(image.data(), host.data());
+        EXPECT_FALSE(image.owns_data());
+        EXPECT_EQ(image.x_resolution(), 120);
+    }
+    EXPECT_EQ(frees, 1);
+}
+
+}  // namespace
