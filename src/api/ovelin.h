@@ -28,6 +28,14 @@ typedef struct ImageCApi {
     unsigned char* data;
 } ImageCApi;
 
+/* ---- Page corners --------------------------------------------------------------------
+ * Four corners in the order top-left, top-right, bottom-right, bottom-left: corner i is
+ * (x[i], y[i]) in pixels. x at offsets 0 to 12, y at 16 to 28, record size 32. */
+typedef struct ControlPointCorners {
+    int32_t x[4];
+    int32_t y[4];
+} ControlPointCorners;
+
 /* ---- Version queries ------------------------------------------------------------------
  * Static texts, valid while the library is loaded; never modify or free them. */
 OVELIN_API const char* ovelin_get_version_number(void);

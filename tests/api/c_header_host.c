@@ -23,6 +23,12 @@ int main(void) {
                 (unsigned)sizeof(ImageCApi));
         ++failures;
     }
+    if (sizeof(ControlPointCorners) != 32 || offsetof(ControlPointCorners, x) != 0 ||
+        offsetof(ControlPointCorners, y) != 16 || sizeof(((ControlPointCorners*)0)->x[0]) != 4) {
+        fprintf(stderr, "ControlPointCorners layout: y at %u, size %u\n", (unsigned)offsetof(ControlPointCorners, y),
+                (unsigned)sizeof(ControlPointCorners));
+        ++failures;
+    }
     failures += expect_text(ovelin_get_version_number(), "version of library: 15.3.44.6");
     failures += expect_text(ovelin_get_branch_name(), "git branch: LTS_15.3.44.xx");
     failures += expect_text(ovelin_get_sha(), "git sha: 67c677f6e5c68d6c66e0aa96a5cc8a65dd87c0ca");

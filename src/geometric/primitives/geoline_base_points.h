@@ -82,7 +82,7 @@ public:
         return total;
     }
 
-    // Mean coordinate, truncated toward zero; the list must not be empty.
+    // Mean coordinate, truncated toward zero; 0 for an empty list.
     int average_x_coordinate() const { return average_of(&Geocoordinate<T>::x); }
     int average_y_coordinate() const { return average_of(&Geocoordinate<T>::y); }
 
@@ -104,6 +104,7 @@ public:
 
 private:
     int average_of(T Geocoordinate<T>::*coordinate) const {
+        if (points.empty()) return 0;
         std::int64_t sum = 0;
         for (const Geocoordinate<T>& p : points) sum += static_cast<std::int64_t>(p.*coordinate);
         return static_cast<int>(sum / static_cast<std::int64_t>(points.size()));
