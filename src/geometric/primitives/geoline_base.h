@@ -6,6 +6,7 @@
 // vanishing-point solvers all carry their lines in this form.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "api/ovelin_export.h"
@@ -27,6 +28,9 @@ public:
 
     // 90 when |b| <= DBL_EPSILON, else atan(a / -b) in degrees, plus 180 when negative.
     double angle() const;
+
+    // |a * x + b * y + c| / sqrt(a * a + b * b), in double.
+    double distance_to_point(double x, double y) const { return std::fabs(a * x + b * y + c) / std::sqrt(a * a + b * b); }
 
     // Exact tests: both a and b zero, a zero, b zero.
     bool is_empty() const { return a == 0.0 && b == 0.0; }

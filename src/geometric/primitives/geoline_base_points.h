@@ -92,12 +92,9 @@ public:
 
     // Mean distance of the points to line, in double; NaN with no points.
     double distance_between_linesegment_and_line(const GeolineBase& line) const {
-        const double norm = std::sqrt(line.a * line.a + line.b * line.b);
         double sum = 0.0;
         for (const Geocoordinate<T>& p : points) {
-            const double x = static_cast<double>(p.x);
-            const double y = static_cast<double>(p.y);
-            sum += std::fabs(line.a * x + line.b * y + line.c) / norm;
+            sum += line.distance_to_point(static_cast<double>(p.x), static_cast<double>(p.y));
         }
         return sum / static_cast<double>(points.size());
     }

@@ -12,11 +12,8 @@ namespace {
 
 void distances_to_line(const GeolineBase& line, const std::vector<Geocoordinate<double>>& points,
                        std::vector<double>& distances) {
-    const double norm = std::sqrt(line.a * line.a + line.b * line.b);
     distances.resize(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        distances[i] = std::fabs(line.a * points[i].x + line.b * points[i].y + line.c) / norm;
-    }
+    for (std::size_t i = 0; i < points.size(); ++i) distances[i] = line.distance_to_point(points[i].x, points[i].y);
 }
 
 }  // namespace

@@ -65,11 +65,9 @@ int BoundingLine::most_top_y() const { return std::min(line_.points[0].y, line_.
 int BoundingLine::most_bottom_y() const { return std::max(line_.points[0].y, line_.points[1].y); }
 
 double BoundingLine::internal_distance_between_point_and_line() const {
-    const double norm = std::sqrt(line_.a * line_.a + line_.b * line_.b);
-    auto distance = [&](const Geocoordinate<int>& p) {
-        return std::fabs(line_.a * p.x + line_.b * p.y + line_.c) / norm;
-    };
-    return std::max(distance(line_.points[0]), distance(line_.points[1]));
+    const Geocoordinate<int>& p0 = line_.points[0];
+    const Geocoordinate<int>& p1 = line_.points[1];
+    return std::max(line_.distance_to_point(p0.x, p0.y), line_.distance_to_point(p1.x, p1.y));
 }
 
 bool BoundingLine::is_near_image_border(int width, int height) const {

@@ -62,6 +62,12 @@ TEST(GeolineBase, CoefficientsInAndOut) {
     EXPECT_EQ(line.c, 0.0);
 }
 
+TEST(GeolineBase, DistanceToPoint) {
+    EXPECT_DOUBLE_EQ(GeolineBase(4, 3, -12).distance_to_point(0, 0), 2.4);
+    EXPECT_DOUBLE_EQ(GeolineBase(8, 6, -24).distance_to_point(6, 8), 7.2);
+    EXPECT_DOUBLE_EQ(GeolineBase(1, 0, -5).distance_to_point(2, 100), 3.0);
+}
+
 // Each row: two angles and their folded difference.
 struct FoldCase {
     double p, q, expected;
