@@ -2,6 +2,8 @@
 // forms the engine meets, made deterministically so figures compare across runs.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 
 #include "common/image/image.h"
@@ -10,6 +12,12 @@ namespace bench {
 
 constexpr int kA4Width = 2480;
 constexpr int kA4Height = 3508;
+
+// Reports the page's pixels per second as "Mpx/s", the figure every benchmark is read by.
+inline void set_pixel_rate(benchmark::State& state, const common::Image& page) {
+    state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(page.width()) * page.height() / 1e6,
+                                                 benchmark::Counter::kIsIterationInvariantRate);
+}
 
 // Deterministic 32-bit generator for page content.
 inline std::uint32_t next_random(std::uint32_t& state) {
@@ -44,6 +52,30 @@ inline common::BasicImage make_grey_text_page(int width = kA4Width, int height =
             }
         }
     }
+    return page;
+}
+
+// A colour page: the grey text page tinted differently in each channel, so that the three
+// channels differ at every pixel.
+inline common::BasicImage make_colour_text_page(int width = kA4Width, int height = kA4Height) {
+    const common::BasicImage grey = make_grey_text_page(width, height);
+    common::BasicImage page(height, width, common::IMAGE_RGB);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* in = grey.row(y);
+        unsigned char* out = page.row(y);
+        for (int x = 0; x < width; ++x) {
+            out[3 * x] = in[x];
+            out[3 * x + 1] = static_cast<unsigned char>(in[x] * 7 / 8);
+            out[3 * x + 2] = static_cast<unsigned char>(in[x] / 2 + 64);
+        }
+    }
+    return page;
+}
+
+// A binary page: the grey text page thresholded at 128.
+inline common::BasicImage make_binary_text_page(int width = kA4Width, int height = kA4Height) {
+    common::BasicImage page = make_grey_text_page(width, height);
+    page.threshold_to_binary(128);
     return page;
 }
 

@@ -9,10 +9,7 @@
 
 namespace {
 
-void set_pixel_rate(benchmark::State& state, const common::Image& page) {
-    state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(page.width()) * page.height() / 1e6,
-                                                 benchmark::Counter::kIsIterationInvariantRate);
-}
+using bench::set_pixel_rate;
 
 void BM_ReadPass(benchmark::State& state) {
     const common::BasicImage page = bench::make_grey_text_page();

@@ -5,21 +5,15 @@
 #include <utility>
 
 #include "common/image/allocation_hooks.h"
+#include "common/image/image_internal.h"
 
 namespace common {
 namespace {
 
-const char* const kConstructMessage = "error while constructing image, could not allocate enough memory";
-const char* const kCopyMessage = "error while copying image, could not allocate enough memory";
-const char* const kResetMessage = "error while reseting image, could not allocate enough memory";
-const char* const kCopyConstructMessage = "error while copy-constructing image, could not allocate enough memory";
-
-// Byte count of a stride x height buffer, or a value no 32-bit size holds when the shape is
-// negative or too large (the allocation then fails with the operation's message).
-std::uint64_t byte_count(int stride, int height) {
-    if (stride < 0 || height < 0) return UINT64_MAX;
-    return static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(height);
-}
+using image_internal::kConstructMessage;
+using image_internal::kCopyConstructMessage;
+using image_internal::kCopyMessage;
+using image_internal::kResetMessage;
 
 bool row_access_served(ImageType type) { return type == IMAGE_BINARY || type == IMAGE_GRAY || type == IMAGE_RGB; }
 
@@ -57,6 +51,11 @@ void Image::force_resolution_in_range(int, int) {
 }
 
 // ---- BasicImage -----------------------------------------------------------------------
+
+std::uint64_t BasicImage::byte_count(int stride, int height) {
+    if (stride < 0 || height < 0) return UINT64_MAX;
+    return static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(height);
+}
 
 unsigned char* BasicImage::allocate_buffer(std::uint64_t bytes, const char* message) {
     if (bytes > UINT32_MAX) throw message;

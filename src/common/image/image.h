@@ -6,6 +6,8 @@
 // from the allocation hooks. Allocation failures throw the message as a `const char*`.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -68,6 +70,24 @@ public:
     // Deep copy of any implementation; binary rows at a bit offset arrive aligned to bit 0.
     // Throws "error while copy-constructing image, could not allocate enough memory".
     explicit BasicImage(const Image& source);
+
+    // Grey images made from numbers (image_conversions.cpp): owned, grey, 300 x 300 dpi,
+    // stride = width. They throw "error while constructing image, could not allocate enough memory".
+    // Height = number of rows, width = length of the first row (no rows: 0 x 0). Pixels
+    // (v - min) * 255 / (max - min), truncated, with min and max over the height x width values
+    // used; all 0 when max = min. Throws "error while constructing image, a row is shorter than
+    // the first" when a row holds fewer values than the first.
+    explicit BasicImage(const std::vector<std::vector<int>>& rows);
+    // As above with trunc(clamp((v - min) / (max - min), 0, 1) * 255); all 0 when max = min.
+    explicit BasicImage(const std::vector<std::vector<double>>& rows);
+    // Values in row order; a pixel is the low 8 bits of trunc((v - low) / (high - low) * 255),
+    // in double; all 0 when high = low. Values past height x width are ignored and pixels
+    // without a value stay 0.
+    BasicImage(int height, int width, const std::vector<int>& values, int low, int high);
+    // Values in row order; trunc((v - min) / (max - min) * 255) with min and max over the list;
+    // all 0 when max = min. Values past height x width are ignored, missing ones give 0.
+    BasicImage(int height, int width, const std::vector<double>& values);
+
     ~BasicImage() override;
 
     // Deep copy. A buffer of the source's byte count is kept (with its ownership), otherwise
@@ -87,6 +107,84 @@ public:
     // left unchanged.
     void release();
     int bytes_per_line_for(int width) const;
+
+    // ---- Conversions (image_conversions.cpp) ------------------------------------------------
+    // Each needs a source of the type it names and throws "the image is not a binary image",
+    // "... grey image" or "... colour image" otherwise. Grey results have stride = width,
+    // colour results 3 x width, both the source's width and height.
+    //
+    // The assign_* forms read the source through its interface and put a new owned buffer in
+    // place of this image's (a borrowed buffer is left as it was, an owned one is freed); this
+    // image keeps its resolutions, and the source may be this image itself. On an allocation
+    // failure the image is left unchanged.
+    //
+    // Grey from binary, black 0 and white 255; the source's rows may begin at a bit offset.
+    // The row cursor becomes null. Throws "error while copy-constructing image, could not
+    // allocate enough memory".
+    void assign_gray_from_binary(const Image& source);
+    // Grey (R + G + B) / 3; the cursor is set to the first row. Throws "error while allocating
+    // image, could not allocate enough memory", as do the next two.
+    void assign_gray_from_rgb_average(const Image& source);
+    // Grey (299 R + 587 G + 114 B) / 1000 in integers; cursor at the first row.
+    void assign_gray_from_rgb(const Image& source);
+    // Colour with R = G = B = the grey byte; cursor at the first row.
+    void assign_rgb_from_gray(const Image& source);
+
+    // In place through a temporary and a swap: the image ends at 300 x 300 dpi and owns its
+    // new buffer; a borrowed buffer is left as it was. Messages and cursor as the assign_*
+    // form each uses: convert_binary_to_gray (cursor null), convert_rgb_to_gray (weighted:
+    // assign_gray_from_rgb, else the average), convert_gray_to_rgb.
+    void convert_binary_to_gray();
+    void convert_rgb_to_gray(bool weighted);
+    void convert_gray_to_rgb();
+    // Grey to binary in place, keeping the resolutions; every row ends with clean padding and
+    // the cursor is null. Throws "error while constructing image, could not allocate enough
+    // memory". Mask: every non-zero byte becomes black. Threshold: a byte <= threshold does.
+    void convert_mask_to_binary();
+    void threshold_to_binary(int threshold);
+
+    // ---- Byte operations and statistics (image_statistics.cpp) ------------------------------
+    // Whatever they write, binary rows keep clean padding.
+    // Over height x width bytes from the buffer start (no more than the buffer holds): a byte
+    // below the threshold becomes 0 and any other 255, or the reverse when inverse is set.
+    void threshold_in_place(unsigned char threshold, bool inverse);
+    // Every byte of every row (bytes_per_line bytes from row(y)) becomes min(byte + value, 255).
+    void add_saturated(unsigned char value);
+    // Complements every byte of the buffer.
+    void invert_buffer();
+    // The largest byte over bytes_per_line bytes of every row; 0 without rows.
+    unsigned char maximum_value() const;
+    // R, G, B of the first pixel of greatest luminance (299 R + 587 G + 114 B) / 1000; black
+    // for an empty or black image. Throws "the image is not a colour image" on other types.
+    std::array<unsigned char, 3> brightest_rgb_pixel() const;
+    // Binary: where a mask bit is set (black) the other image's bit is taken. Grey: where the
+    // mask byte is 0 the other's byte is taken, where it is 255 this one's is kept, other values
+    // mix the bits. Other types: nothing. Covers the rows and bytes all three images have.
+    void combine_with_mask(const Image& other, const Image& mask);
+    // Binary: stays black only where the other is black too (AND); grey: OR, 0 only where both
+    // are 0; other types: nothing. Covers the rows and bytes both images have.
+    void intersect_black(const Image& other);
+    // Binary: every pixel black; grey and colour: every byte 0.
+    void fill_black();
+    // Binary: every bit 0; grey and colour: every byte 255.
+    void fill_white();
+    // Binary: set bits among the width pixels of each row from bit_offset(); grey: zero bytes
+    // among bytes_per_line bytes of each row; other types 0.
+    int count_black_pixels() const;
+    // The same count through get_pixel (binary 1, grey 0), pixel by pixel.
+    int count_black_pixels_by_pixel() const;
+    // counts[y] = set bits among the bytes_per_line bytes of row y, padding included.
+    void row_black_counts(std::vector<int>& counts) const;
+    // Clears the bits and bytes after the last pixel of every binary row; other types: nothing.
+    void clear_padding_bits();
+
+    // Sequential row readers for grey (width bytes a row) and colour (3 x width) images.
+    // read_first_row points the cursor at the buffer start and copies row 0; read_next_row
+    // advances the cursor one row and copies that row. Both return false and copy nothing when
+    // there is no such row (no buffer, another type, past the last row, a null cursor);
+    // read_next_row then leaves the cursor where it was.
+    bool read_first_row(unsigned char* destination);
+    bool read_next_row(unsigned char* destination);
 
     int height() const override { return image_height; }
     int width() const override { return image_width; }
@@ -110,8 +208,23 @@ public:
     unsigned char* row_cursor() const { return current_row; }
 
 protected:
+    // Byte count of a stride x height buffer, or a value no 32-bit size holds when the shape is
+    // negative (the allocation then fails with the operation's message).
+    static std::uint64_t byte_count(int stride, int height);
     // Allocates an owned buffer of `bytes`; throws `message` when it cannot.
     static unsigned char* allocate_buffer(std::uint64_t bytes, const char* message);
+    // Converts one row of `width` pixels; bit_offset is the source row's first bit (binary).
+    using RowConverter = void (*)(const unsigned char* source_row, unsigned char* target_row, int width, int bit_offset);
+    // Converts every row of source, which must be of source_type, into a new owned buffer that
+    // then replaces this image's as a target_type image of the source's size. Throws message
+    // when the buffer cannot be allocated, leaving the image unchanged.
+    void assign_converted(const Image& source, ImageType source_type, ImageType target_type, RowConverter convert,
+                          const char* message);
+    // Releases the present buffer (freed only when owned) and takes `fresh`, owned, as a
+    // height x width image of `type` with the stride rule's stride.
+    void adopt_buffer(unsigned char* fresh, int height, int width, ImageType type);
+    // Bytes of one row for the sequential readers: grey width, colour 3 x width, else 0.
+    std::size_t reader_row_bytes() const;
     // Copies the rows of any image into this image's buffer (shape already set).
     void copy_rows_from(const Image& source);
 

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "support/allocation_guards.h"
+#include "support/shifted_binary.h"
 
 namespace {
 
 using common::BasicImage;
 using common::Image;
+using test_support::ShiftedBinary;
 
 // Exposes the row cursor, which only the sequential row readers move.
 class CursorImage : public BasicImage {
@@ -18,40 +20,6 @@ public:
     using BasicImage::BasicImage;
     using BasicImage::operator=;
     void set_cursor(unsigned char* p) { current_row = p; }
-};
-
-// A foreign implementation whose binary rows begin at a bit offset within their first byte.
-class ShiftedBinary : public Image {
-public:
-    ShiftedBinary(int width, int height, int offset) : width_(width), height_(height), offset_(offset) {
-        stride_ = ((offset + width + 31) / 32) * 4;
-        bits_.assign(static_cast<std::size_t>(stride_) * height, 0xFF);  // junk outside the pixels
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) put(x, y, (x + y) % 3 == 0);
-    }
-    int height() const override { return height_; }
-    int width() const override { return width_; }
-    int bytes_per_line() const override { return stride_; }
-    int x_resolution() const override { return 200; }
-    int y_resolution() const override { return 150; }
-    common::ImageType image_type() const override { return common::IMAGE_BINARY; }
-    unsigned char* row(int y) const override { return const_cast<unsigned char*>(bits_.data()) + stride_ * y; }
-    int bit_offset() const override { return offset_; }
-    unsigned int get_pixel(int x, int y) const override {
-        const int bit = offset_ + x;
-        return (row(y)[bit / 8] >> (7 - bit % 8)) & 1u;
-    }
-    void set_pixel(int x, int y, unsigned int v) override { put(x, y, v != 0); }
-
-private:
-    void put(int x, int y, bool black) {
-        const int bit = offset_ + x;
-        unsigned char& byte = bits_[static_cast<std::size_t>(stride_) * y + bit / 8];
-        const unsigned char mask = static_cast<unsigned char>(0x80 >> (bit % 8));
-        byte = black ? (byte | mask) : (byte & ~mask);
-    }
-    int width_, height_, offset_, stride_;
-    std::vector<unsigned char> bits_;
 };
 
 // Each row: type, width, bytes per line by the stride rule.

@@ -1,0 +1,76 @@
+// Byte tables for packed binary rows (most significant bit first, a set bit black): single-bit
+// masks, masks of leading and trailing bits, the popcount of every byte and the grey expansion
+// of every byte, plus a walk over a bit range of a row a byte at a time.
+//
+// Shared by the image conversions and counts and by the binary row operators, so that whole
+// bytes are handled at once and only the partial first and last bytes are masked.
+#pragma once
+
+namespace common {
+namespace bits {
+
+// 0x80 >> i: pixel i of a byte; kClearMask[i] is its complement.
+inline constexpr unsigned char kSetMask[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+inline constexpr unsigned char kClearMask[8] = {0x7F, 0xBF, 0xDF, 0xEF, 0xF7, 0xFB, 0xFD, 0xFE};
+// 0xFF >> s: the bits from position s on, s = 0..8.
+inline constexpr unsigned char kFromBit[9] = {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01, 0x00};
+// The first n bits of a byte, n = 0..8.
+inline constexpr unsigned char kLeadingBits[9] = {0x00, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
+
+struct ByteTables {
+    unsigned char popcount[256];
+    // For bit 7 down to bit 0 of the byte: 0 where the bit is set (black), 255 where clear.
+    unsigned char grey[256][8];
+};
+
+constexpr ByteTables make_byte_tables() {
+    ByteTables tables{};
+    for (int b = 0; b < 256; ++b) {
+        int count = 0;
+        for (int i = 0; i < 8; ++i) {
+            const bool set = (b & kSetMask[i]) != 0;
+            count += set ? 1 : 0;
+            tables.grey[b][i] = set ? 0 : 255;
+        }
+        tables.popcount[b] = static_cast<unsigned char>(count);
+    }
+    return tables;
+}
+
+inline constexpr ByteTables kByteTables = make_byte_tables();
+
+// Calls visit(byte) for the bytes covering bits [first_bit, first_bit + count) of row, each
+// masked to the bits inside the range, until visit returns true. Returns whether one did;
+// false for count <= 0. first_bit >= 0.
+template <class Visitor>
+inline bool visit_bit_range(const unsigned char* row, int first_bit, int count, Visitor visit) {
+    if (count <= 0) return false;
+    const unsigned char* p = row + first_bit / 8;
+    const int start = first_bit % 8;
+    const long long end = static_cast<long long>(start) + count;
+    if (end <= 8) return visit(static_cast<unsigned char>(*p & kFromBit[start] & kLeadingBits[end]));
+    if (visit(static_cast<unsigned char>(*p & kFromBit[start]))) return true;
+    ++p;
+    long long remaining = end - 8;
+    for (; remaining >= 8; remaining -= 8, ++p)
+        if (visit(*p)) return true;
+    return remaining > 0 && visit(static_cast<unsigned char>(*p & kLeadingBits[remaining]));
+}
+
+// Set bits among bits [first_bit, first_bit + count) of row.
+inline int count_set_bits(const unsigned char* row, int first_bit, int count) {
+    int total = 0;
+    visit_bit_range(row, first_bit, count, [&total](unsigned char b) {
+        total += kByteTables.popcount[b];
+        return false;
+    });
+    return total;
+}
+
+// Whether any of bits [first_bit, first_bit + count) of row is set.
+inline bool any_set_bit(const unsigned char* row, int first_bit, int count) {
+    return visit_bit_range(row, first_bit, count, [](unsigned char b) { return b != 0; });
+}
+
+}  // namespace bits
+}  // namespace common

@@ -1,0 +1,233 @@
+// BasicImage conversions between binary, grey and colour pixels, the binarizing conversions,
+// and the grey images made from tables of numbers. Rows are converted whole: binary bytes
+// expand through the grey table, grey bytes pack eight at a time through the bit masks.
+#include <algorithm>
+#include <cstring>
+
+#include "common/image/bit_tables.h"
+#include "common/image/image.h"
+#include "common/image/image_internal.h"
+
+namespace common {
+namespace {
+
+using image_internal::require_type;
+
+// The colour rows' loads of three interleaved channels vectorize only from AVX2 on; the
+// loader picks that clone where the processor has it.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define OVELIN_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define OVELIN_VECTOR_CLONES
+#endif
+
+OVELIN_VECTOR_CLONES
+void weighted_grey_row(const unsigned char* __restrict source, unsigned char* __restrict target, int width, int) {
+    for (int x = 0; x < width; ++x)
+        target[x] = static_cast<unsigned char>(
+            image_internal::weighted_grey(source[3 * x], source[3 * x + 1], source[3 * x + 2]));
+}
+
+OVELIN_VECTOR_CLONES
+void average_grey_row(const unsigned char* __restrict source, unsigned char* __restrict target, int width, int) {
+    for (int x = 0; x < width; ++x)
+        target[x] = static_cast<unsigned char>((source[3 * x] + source[3 * x + 1] + source[3 * x + 2]) / 3u);
+}
+
+void colour_from_grey_row(const unsigned char* source, unsigned char* target, int width, int) {
+    for (int x = 0; x < width; ++x, target += 3) target[0] = target[1] = target[2] = source[x];
+}
+
+// Pixels [0, width) of a binary row whose pixel 0 is bit `bit_offset`: black 0, white 255.
+void grey_from_binary_row(const unsigned char* source, unsigned char* target, int width, int bit_offset) {
+    const auto& expansion = bits::kByteTables.grey;
+    source += bit_offset / 8;
+    const int start = bit_offset % 8;
+    int x = 0;
+    if (start != 0) {
+        const int first = std::min(8 - start, width);
+        for (; x < first; ++x) target[x] = (*source & bits::kSetMask[start + x]) != 0 ? 0 : 255;
+        ++source;
+    }
+    for (; x + 8 <= width; x += 8) std::memcpy(target + x, expansion[*source++], 8);
+    if (x < width) std::memcpy(target + x, expansion[*source], static_cast<std::size_t>(width - x));
+}
+
+// Packs the grey rows of `grey` into the zero-filled binary image `binary` of the same size:
+// a pixel is set (black) where is_black(byte). Bits after the last pixel stay 0.
+template <class IsBlack>
+void pack_rows(const BasicImage& grey, BasicImage& binary, IsBlack is_black) {
+    const int width = grey.width();
+    for (int y = 0; y < grey.height(); ++y) {
+        const unsigned char* source = grey.row(y);
+        unsigned char* target = binary.row(y);
+        int x = 0;
+        for (; x + 8 <= width; x += 8, source += 8) {
+            unsigned byte = 0;
+            for (int i = 0; i < 8; ++i) byte |= is_black(source[i]) ? bits::kSetMask[i] : 0u;
+            *target++ = static_cast<unsigned char>(byte);
+        }
+        if (x < width) {
+            unsigned byte = 0;
+            for (int i = 0; i < width - x; ++i) byte |= is_black(source[i]) ? bits::kSetMask[i] : 0u;
+            *target = static_cast<unsigned char>(byte);
+        }
+    }
+}
+
+template <class T>
+int matrix_width(const std::vector<std::vector<T>>& rows) {
+    if (rows.empty()) return 0;
+    const std::size_t width = rows.front().size();
+    for (const auto& row : rows)
+        if (row.size() < width) throw image_internal::kShortRowMessage;
+    return static_cast<int>(width);
+}
+
+// trunc(v) for v in [0, 256); 0 for anything else (NaN included).
+unsigned char truncate_to_byte(double v) { return v >= 0.0 && v < 256.0 ? static_cast<unsigned char>(v) : 0; }
+
+}  // namespace
+
+// ---- Conversions that assign from a source ----------------------------------------------
+
+void BasicImage::adopt_buffer(unsigned char* fresh, int height, int width, ImageType type) {
+    release();
+    buffer = fresh;
+    owns_buffer = 1;
+    pixel_type = type;
+    image_height = height;
+    image_width = width;
+    stride = bytes_per_line_of(type, width);
+    buffer_size = static_cast<std::uint32_t>(byte_count(stride, height));
+}
+
+void BasicImage::assign_converted(const Image& source, ImageType source_type, ImageType target_type,
+                                  RowConverter convert, const char* message) {
+    require_type(source, source_type);
+    const int height = source.height(), width = source.width(), offset = source.bit_offset();
+    const int target_stride = bytes_per_line_of(target_type, width);
+    unsigned char* fresh = allocate_buffer(byte_count(target_stride, height), message);
+    for (int y = 0; y < height; ++y)
+        convert(source.row(y), fresh + static_cast<std::ptrdiff_t>(target_stride) * y, width, offset);
+    adopt_buffer(fresh, height, width, target_type);
+}
+
+void BasicImage::assign_gray_from_binary(const Image& source) {
+    assign_converted(source, IMAGE_BINARY, IMAGE_GRAY, grey_from_binary_row, image_internal::kCopyConstructMessage);
+    // The old buffer may be gone; a cursor into it must not survive.
+    current_row = nullptr;
+}
+
+void BasicImage::assign_gray_from_rgb_average(const Image& source) {
+    assign_converted(source, IMAGE_RGB, IMAGE_GRAY, average_grey_row, image_internal::kAllocateMessage);
+    current_row = buffer;
+}
+
+void BasicImage::assign_gray_from_rgb(const Image& source) {
+    assign_converted(source, IMAGE_RGB, IMAGE_GRAY, weighted_grey_row, image_internal::kAllocateMessage);
+    current_row = buffer;
+}
+
+void BasicImage::assign_rgb_from_gray(const Image& source) {
+    assign_converted(source, IMAGE_GRAY, IMAGE_RGB, colour_from_grey_row, image_internal::kAllocateMessage);
+    current_row = buffer;
+}
+
+// ---- Conversions in place ---------------------------------------------------------------
+
+void BasicImage::convert_binary_to_gray() {
+    BasicImage converted;
+    converted.assign_gray_from_binary(*this);
+    swap(converted);
+}
+
+void BasicImage::convert_rgb_to_gray(bool weighted) {
+    BasicImage converted;
+    if (weighted) converted.assign_gray_from_rgb(*this);
+    else converted.assign_gray_from_rgb_average(*this);
+    swap(converted);
+}
+
+void BasicImage::convert_gray_to_rgb() {
+    BasicImage converted;
+    converted.assign_rgb_from_gray(*this);
+    swap(converted);
+}
+
+void BasicImage::convert_mask_to_binary() {
+    require_type(*this, IMAGE_GRAY);
+    BasicImage binary(image_height, image_width, IMAGE_BINARY, x_dpi, y_dpi);
+    pack_rows(*this, binary, [](unsigned char v) { return v != 0; });
+    swap(binary);
+}
+
+void BasicImage::threshold_to_binary(int threshold) {
+    require_type(*this, IMAGE_GRAY);
+    BasicImage binary(image_height, image_width, IMAGE_BINARY, x_dpi, y_dpi);
+    pack_rows(*this, binary, [threshold](unsigned char v) { return v <= threshold; });
+    swap(binary);
+}
+
+// ---- Grey images from numbers -----------------------------------------------------------
+
+BasicImage::BasicImage(const std::vector<std::vector<int>>& rows)
+    : BasicImage(static_cast<int>(rows.size()), matrix_width(rows), IMAGE_GRAY) {
+    if (buffer_size == 0) return;
+    long long low = rows[0][0], high = low;
+    for (int y = 0; y < image_height; ++y)
+        for (int x = 0; x < image_width; ++x) {
+            low = std::min<long long>(low, rows[y][x]);
+            high = std::max<long long>(high, rows[y][x]);
+        }
+    // 64-bit: (v - min) * 255 overflows 32 bits for value ranges wider than about 8.4 million.
+    const long long range = high > low ? high - low : 1;
+    for (int y = 0; y < image_height; ++y) {
+        unsigned char* target = row(y);
+        for (int x = 0; x < image_width; ++x)
+            target[x] = static_cast<unsigned char>((rows[y][x] - low) * 255 / range);
+    }
+}
+
+BasicImage::BasicImage(const std::vector<std::vector<double>>& rows)
+    : BasicImage(static_cast<int>(rows.size()), matrix_width(rows), IMAGE_GRAY) {
+    if (buffer_size == 0) return;
+    double low = rows[0][0], high = low;
+    for (int y = 0; y < image_height; ++y)
+        for (int x = 0; x < image_width; ++x) {
+            low = std::min(low, rows[y][x]);
+            high = std::max(high, rows[y][x]);
+        }
+    if (!(high > low)) return;
+    const double range = high - low;
+    for (int y = 0; y < image_height; ++y) {
+        unsigned char* target = row(y);
+        for (int x = 0; x < image_width; ++x)
+            target[x] = truncate_to_byte(std::clamp((rows[y][x] - low) / range, 0.0, 1.0) * 255.0);
+    }
+}
+
+BasicImage::BasicImage(int height, int width, const std::vector<int>& values, int low, int high)
+    : BasicImage(height, width, IMAGE_GRAY) {
+    if (high == low) return;
+    const std::size_t count = std::min<std::size_t>(values.size(), buffer_size);
+    const double range = static_cast<double>(high) - static_cast<double>(low);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double scaled = (static_cast<double>(values[i]) - static_cast<double>(low)) / range * 255.0;
+        // |scaled| < 2^41, so the truncation fits; the pixel keeps its low 8 bits.
+        buffer[i] = static_cast<unsigned char>(static_cast<long long>(scaled) & 0xFF);
+    }
+}
+
+BasicImage::BasicImage(int height, int width, const std::vector<double>& values)
+    : BasicImage(height, width, IMAGE_GRAY) {
+    if (values.empty()) return;
+    const auto extremes = std::minmax_element(values.begin(), values.end());
+    const double low = *extremes.first, high = *extremes.second;
+    if (!(high > low)) return;
+    const double range = high - low;
+    const std::size_t count = std::min<std::size_t>(values.size(), buffer_size);
+    for (std::size_t i = 0; i < count; ++i) buffer[i] = truncate_to_byte((values[i] - low) / range * 255.0);
+}
+
+}  // namespace common
