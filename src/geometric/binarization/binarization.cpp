@@ -1,0 +1,56 @@
+#include "geometric/binarization/binarization.h"
+
+#include <boost/make_shared.hpp>
+
+#include "common/image/geometricexception.h"
+#include "geometric/components/geo_despeckle.h"
+
+namespace geometric {
+
+Binarization::Binarization(const common::Image* input, common::BasicImage* output)
+    : input_(input), output_(output), despeckle_(true) {
+    if (output == nullptr) throw Geometricexception("the output image is empty");
+}
+
+Binarization::Binarization() : input_(nullptr), output_(nullptr), despeckle_(true) {}
+
+Binarization::~Binarization() = default;
+
+bool Binarization::run_binarization() {
+    if (output_ == nullptr) throw Geometricexception("the output image is empty");
+    if (input_ == nullptr) throw Geometricexception("the input image is empty");
+
+    greyImage_ = boost::make_shared<common::BasicImage>(*input_);
+    if (input_->image_type() == common::IMAGE_BINARY) {
+        output_->assign(*input_);
+        return true;
+    }
+    output_->reset(input_->height(), input_->width(), common::IMAGE_BINARY, input_->x_resolution(),
+                   input_->y_resolution());
+    if (!convert_image_to_grey_level(greyImage_)) return false;
+    if (!run_binarization_imp(greyImage_.get())) return false;
+    if (despeckle_) perform_despeckling();
+    return true;
+}
+
+void Binarization::obtain_grayscale_img(common::BasicImage** grey) {
+    if (greyImage_) {
+        *grey = greyImage_.get();
+    } else {
+        *grey = const_cast<common::BasicImage*>(dynamic_cast<const common::BasicImage*>(input_));
+    }
+}
+
+void Binarization::perform_despeckling() {
+    if (despeckle_) GeoDespeckle::removeIsolatedPixel(*output_, *output_);
+}
+
+bool Binarization::convert_image_to_grey_level(boost::shared_ptr<common::BasicImage> image) {
+    switch (image->image_type()) {
+        case common::IMAGE_GRAY: return true;
+        case common::IMAGE_RGB: image->convert_rgb_to_gray(true); return true;
+        default: return false;
+    }
+}
+
+}  // namespace geometric

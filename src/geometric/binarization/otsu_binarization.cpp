@@ -1,0 +1,112 @@
+#include "geometric/binarization/otsu_binarization.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace geometric {
+namespace {
+
+// Clears the bits past the width in every row of a binary image.
+void clear_row_padding(common::BasicImage& image) {
+    const int width = image.width();
+    const int stride = image.bytes_per_line();
+    const int full_bytes = width / 8;
+    const int tail_bits = width % 8;
+    for (int y = 0; y < image.height(); ++y) {
+        unsigned char* row = image.row(y);
+        int b = full_bytes;
+        if (tail_bits != 0) {
+            row[b] &= static_cast<unsigned char>(0xFF00u >> tail_bits);
+            ++b;
+        }
+        for (; b < stride; ++b) row[b] = 0;
+    }
+}
+
+}  // namespace
+
+OtsuBinarization::OtsuBinarization(const common::Image* input, common::BasicImage* output)
+    : Binarization(input, output), invert_(true) {}
+
+OtsuBinarization::~OtsuBinarization() = default;
+
+int OtsuBinarization::otsu_threshold(const unsigned char* pixels, int height, int width, unsigned char& threshold) {
+    // Four interleaved histograms keep consecutive equal bytes from queueing on one counter.
+    std::uint32_t counts[4][256] = {};
+    const std::size_t total = height > 0 && width > 0 ? static_cast<std::size_t>(height) * width : 0;
+    std::size_t i = 0;
+    for (; i + 4 <= total; i += 4) {
+        ++counts[0][pixels[i]];
+        ++counts[1][pixels[i + 1]];
+        ++counts[2][pixels[i + 2]];
+        ++counts[3][pixels[i + 3]];
+    }
+    for (; i < total; ++i) ++counts[0][pixels[i]];
+    double histogram[256];
+    double N = 0.0;
+    double S = 0.0;
+    for (int t = 0; t < 256; ++t) {
+        histogram[t] = static_cast<double>(counts[0][t]) + counts[1][t] + counts[2][t] + counts[3][t];
+        N += histogram[t];
+        S += t * histogram[t];
+    }
+    const double mean = N != 0.0 ? S / N : 0.0;
+
+    double w0 = 0.0;
+    double s0 = 0.0;
+    double best = 0.0;
+    threshold = 0;
+    for (int t = 0; t < 256; ++t) {
+        w0 += histogram[t];
+        s0 += t * histogram[t];
+        const double w1 = N - w0;
+        const double m0 = w0 != 0.0 ? s0 / w0 : 0.0;
+        const double m1 = w1 != 0.0 ? (S - s0) / w1 : 0.0;
+        const double d0 = m0 - mean;
+        const double d1 = m1 - mean;
+        const double v = w0 * (d0 * d0) + w1 * (d1 * d1);
+        if (v > best) {
+            best = v;
+            threshold = static_cast<unsigned char>(t);
+        }
+    }
+    return 0;
+}
+
+void OtsuBinarization::obtain_threshold(const common::Image& grey, unsigned char& threshold) {
+    otsu_threshold(grey.row(0), grey.height(), grey.width(), threshold);
+}
+
+bool OtsuBinarization::run_binarization_imp(common::Image* grey) {
+    const int height = grey->height();
+    const int width = grey->width();
+    unsigned char t = 0;
+    otsu_threshold(grey->row(0), height, width, t);
+
+    // Whole bytes of all the row's pixels are assembled and stored, then the first and last
+    // column, which stay clear, are cleared again.
+    const int full_bytes = width / 8;
+    for (int y = 1; y + 1 < height && width > 0; ++y) {
+        const unsigned char* p = grey->row(y);
+        unsigned char* out = output_->row(y);
+        for (int b = 0; b < full_bytes; ++b) {
+            const unsigned char* q = p + 8 * b;
+            out[b] = static_cast<unsigned char>((q[0] > t) << 7 | (q[1] > t) << 6 | (q[2] > t) << 5 | (q[3] > t) << 4 |
+                                                (q[4] > t) << 3 | (q[5] > t) << 2 | (q[6] > t) << 1 | (q[7] > t));
+        }
+        unsigned tail = 0;
+        for (int x = 8 * full_bytes; x < width; ++x) tail |= static_cast<unsigned>(p[x] > t) << (7 - (x & 7));
+        if (width % 8 != 0) out[full_bytes] = static_cast<unsigned char>(tail);
+        out[0] &= 0x7F;
+        out[(width - 1) >> 3] &= static_cast<unsigned char>(~(0x80u >> ((width - 1) & 7)));
+    }
+    if (invert_) {
+        output_->invert_buffer();
+        // Complementing the buffer also set the padding past the width, which every binary
+        // image of the library keeps clear.
+        clear_row_padding(*output_);
+    }
+    return true;
+}
+
+}  // namespace geometric

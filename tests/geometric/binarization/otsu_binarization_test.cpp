@@ -1,0 +1,118 @@
+#include "geometric/binarization/otsu_binarization.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "test_pages.h"
+
+namespace {
+
+using common::BasicImage;
+using geometric::OtsuBinarization;
+
+// Each row: the grey values of a page (one row) and the threshold that separates them.
+struct ThresholdCase {
+    std::vector<unsigned char> values;
+    unsigned threshold;
+};
+
+class OtsuThreshold : public ::testing::TestWithParam<ThresholdCase> {};
+
+TEST_P(OtsuThreshold, FirstOfTheLargestBetweenClassVariance) {
+    const ThresholdCase c = GetParam();
+    unsigned char t = 99;
+    EXPECT_EQ(OtsuBinarization::otsu_threshold(c.values.data(), 1, static_cast<int>(c.values.size()), t), 0);
+    EXPECT_EQ(t, c.threshold);
+    if (!c.values.empty()) {
+        BasicImage page(1, static_cast<int>(c.values.size()), common::IMAGE_GRAY);
+        std::memcpy(page.data(), c.values.data(), c.values.size());
+        unsigned char from_image = 99;
+        OtsuBinarization::obtain_threshold(page, from_image);
+        EXPECT_EQ(from_image, c.threshold);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OtsuThreshold,
+    ::testing::Values(ThresholdCase{{50, 200, 50, 200}, 50},             // every t in 50..199 ties
+                      ThresholdCase{{7, 7, 7}, 0},                       // one grey value
+                      ThresholdCase{{}, 0},                              // no pixels
+                      ThresholdCase{{0, 0, 0, 10, 100, 100}, 10},        // 0, 0, 0, 10 | 100, 100
+                      ThresholdCase{{0, 90, 100, 110, 250, 255}, 110}));
+
+// Inside a 20 x 6 page: the left half 50, the right half 200 (t = 50).
+BasicImage split_page(int width, int height) {
+    BasicImage page(height, width, common::IMAGE_GRAY);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) page.set_pixel(x, y, x < width / 2 ? 50 : 200);
+    return page;
+}
+
+bool on_frame(const common::Image& image, int x, int y) {
+    return x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1;
+}
+
+TEST(OtsuBinarization, DefaultsMakeDarkPixelsAndTheFrameBlack) {
+    const BasicImage page = split_page(20, 6);
+    BasicImage output;
+    OtsuBinarization otsu(&page, &output);
+    ASSERT_TRUE(otsu.run_binarization());
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 20; ++x)
+            EXPECT_EQ(output.get_pixel(x, y), on_frame(page, x, y) || x < 10 ? 1u : 0u) << x << ", " << y;
+    EXPECT_TRUE(test_pages::padding_clear(output));
+}
+
+TEST(OtsuBinarization, WithoutInversionBrightPixelsAreBlackAndTheFrameClear) {
+    const BasicImage page = split_page(20, 6);
+    BasicImage output;
+    OtsuBinarization otsu(&page, &output);
+    otsu.invert_ = false;
+    otsu.despeckle_ = false;
+    ASSERT_TRUE(otsu.run_binarization());
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 20; ++x)
+            EXPECT_EQ(output.get_pixel(x, y), !on_frame(page, x, y) && x >= 10 ? 1u : 0u) << x << ", " << y;
+    EXPECT_TRUE(test_pages::padding_clear(output));
+}
+
+// Each row: page width, height, single grey value, whether the interior comes out black.
+struct FlatCase {
+    int width, height;
+    unsigned value;
+    bool interior_black;
+};
+
+class OtsuFlatPage : public ::testing::TestWithParam<FlatCase> {};
+
+TEST_P(OtsuFlatPage, ThresholdZeroLeavesTheFrameBlack) {
+    const FlatCase c = GetParam();
+    BasicImage page(c.height, c.width, common::IMAGE_GRAY);
+    std::memset(page.data(), static_cast<int>(c.value), page.size_in_bytes());
+    BasicImage output;
+    OtsuBinarization otsu(&page, &output);
+    ASSERT_TRUE(otsu.run_binarization());
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            ASSERT_EQ(output.get_pixel(x, y), on_frame(page, x, y) || c.interior_black ? 1u : 0u) << x << ", " << y;
+    EXPECT_TRUE(test_pages::padding_clear(output));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OtsuFlatPage,
+                         ::testing::Values(FlatCase{37, 9, 120, false}, FlatCase{37, 9, 0, true},
+                                           FlatCase{2, 7, 120, true},     // no interior: all frame
+                                           FlatCase{45, 2, 120, true}));
+
+TEST(OtsuBinarization, NoInteriorWithoutInversionIsAllClear) {
+    BasicImage page(2, 45, common::IMAGE_GRAY);
+    std::memset(page.data(), 0, page.size_in_bytes());
+    BasicImage output;
+    OtsuBinarization otsu(&page, &output);
+    otsu.invert_ = false;
+    ASSERT_TRUE(otsu.run_binarization());
+    for (unsigned i = 0; i < output.size_in_bytes(); ++i) ASSERT_EQ(output.data()[i], 0) << i;
+}
+
+}  // namespace
