@@ -4,26 +4,6 @@
 #include <cstdint>
 
 namespace geometric {
-namespace {
-
-// Clears the bits past the width in every row of a binary image.
-void clear_row_padding(common::BasicImage& image) {
-    const int width = image.width();
-    const int stride = image.bytes_per_line();
-    const int full_bytes = width / 8;
-    const int tail_bits = width % 8;
-    for (int y = 0; y < image.height(); ++y) {
-        unsigned char* row = image.row(y);
-        int b = full_bytes;
-        if (tail_bits != 0) {
-            row[b] &= static_cast<unsigned char>(0xFF00u >> tail_bits);
-            ++b;
-        }
-        for (; b < stride; ++b) row[b] = 0;
-    }
-}
-
-}  // namespace
 
 OtsuBinarization::OtsuBinarization(const common::Image* input, common::BasicImage* output)
     : Binarization(input, output), invert_(true) {}
@@ -100,12 +80,8 @@ bool OtsuBinarization::run_binarization_imp(common::Image* grey) {
         out[0] &= 0x7F;
         out[(width - 1) >> 3] &= static_cast<unsigned char>(~(0x80u >> ((width - 1) & 7)));
     }
-    if (invert_) {
-        output_->invert_buffer();
-        // Complementing the buffer also set the padding past the width, which every binary
-        // image of the library keeps clear.
-        clear_row_padding(*output_);
-    }
+    // The complement keeps the row padding past the width clear.
+    if (invert_) output_->invert_buffer();
     return true;
 }
 

@@ -32,28 +32,46 @@ bool same_pixels(const common::Image& input, const common::BasicImage& output) {
     return output.data() != nullptr && output.data() == input.row(0);
 }
 
-// The input itself, or a copy of it when the output is about to be reset over its pixels.
-class BlockSource {
+// The n x n blocks of a grey page, with the output reset to a grey 300 x 300 dpi image of
+// one pixel a block. Blocks are read from the input, or from a copy of it when the output
+// shares its pixels and the reset would clear them.
+class Blocks {
 public:
-    BlockSource(const common::Image& input, const common::BasicImage& output)
-        : copy_(same_pixels(input, output) ? new common::BasicImage(input) : nullptr),
-          image_(copy_ ? *copy_ : input) {}
-    const common::Image& image() const { return image_; }
+    Blocks(const common::Image& input, common::BasicImage& output, int n)
+        : copy_(checked_source_copy(input, output, n)), page_(copy_ ? *copy_ : input), n_(n), width_(page_.width()),
+          columns_(width_ / n), rows_(page_.height() / n) {
+        output.reset(rows_, columns_, common::IMAGE_GRAY, 300, 300);
+    }
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+    int page_width() const { return width_; }
+    // First pixel of block row j; the block's other rows follow page_width() bytes apart.
+    const unsigned char* first_row(int j) const { return page_.row(j * n_); }
+    // Truncated mean of block (i, j), summed row by row.
+    unsigned mean(int i, int j) const {
+        const unsigned char* first = first_row(j);
+        std::uint32_t sum = 0;
+        for (int r = 0; r < n_; ++r) {
+            const unsigned char* p = first + static_cast<std::ptrdiff_t>(r) * width_ + static_cast<std::ptrdiff_t>(i) * n_;
+            for (int c = 0; c < n_; ++c) sum += p[c];
+        }
+        return sum / (static_cast<std::uint32_t>(n_) * static_cast<std::uint32_t>(n_));
+    }
 
 private:
-    std::unique_ptr<common::BasicImage> copy_;
-    const common::Image& image_;
-};
-
-// Sum of the n x n block whose top-left pixel is column x0 of row `first`; rows width apart.
-std::uint32_t block_sum(const unsigned char* first, int width, int x0, int n) {
-    std::uint32_t sum = 0;
-    for (int r = 0; r < n; ++r) {
-        const unsigned char* p = first + static_cast<std::ptrdiff_t>(r) * width + x0;
-        for (int c = 0; c < n; ++c) sum += p[c];
+    static common::BasicImage* checked_source_copy(const common::Image& input, const common::BasicImage& output, int n) {
+        require_grey(input);
+        require_factor(n);
+        return same_pixels(input, output) ? new common::BasicImage(input) : nullptr;
     }
-    return sum;
-}
+
+    std::unique_ptr<common::BasicImage> copy_;
+    const common::Image& page_;
+    int n_;
+    int width_;
+    int columns_;
+    int rows_;
+};
 
 }  // namespace
 
@@ -98,56 +116,32 @@ void ImageIntegerDownSampling::DownSamplingCombined(const common::Image& input, 
         DownSampling2(input, output);
         return;
     }
-    require_grey(input);
-    require_factor(n);
-    const BlockSource source(input, output);
-    const common::Image& page = source.image();
-    const int W = page.width();
-    const int w = W / n;
-    const int h = page.height() / n;
-    output.reset(h, w, common::IMAGE_GRAY, 300, 300);
-    const std::uint32_t area = static_cast<std::uint32_t>(n) * static_cast<std::uint32_t>(n);
-    for (int j = 0; j < h; ++j) {
-        const unsigned char* first = page.row(j * n);
+    const Blocks blocks(input, output, n);
+    for (int j = 0; j < blocks.rows(); ++j) {
         unsigned char* out = output.row(j);
-        for (int i = 0; i < w; ++i) out[i] = static_cast<unsigned char>(block_sum(first, W, i * n, n) / area);
+        for (int i = 0; i < blocks.columns(); ++i) out[i] = static_cast<unsigned char>(blocks.mean(i, j));
     }
 }
 
 void ImageIntegerDownSampling::DownSamplingN(const common::Image& input, common::BasicImage& output, int n) {
-    require_grey(input);
-    require_factor(n);
-    const BlockSource source(input, output);
-    const common::Image& page = source.image();
-    const int W = page.width();
-    const int w = W / n;
-    const int h = page.height() / n;
-    output.reset(h, w, common::IMAGE_GRAY, 300, 300);
-    const std::uint32_t area = static_cast<std::uint32_t>(n) * static_cast<std::uint32_t>(n);
-    for (int j = 0; j < h; ++j) {
-        const unsigned char* first = page.row(j * n);
-        for (int i = 0; i < w; ++i) output.set_pixel(i, j, block_sum(first, W, i * n, n) / area);
-    }
+    const Blocks blocks(input, output, n);
+    for (int j = 0; j < blocks.rows(); ++j)
+        for (int i = 0; i < blocks.columns(); ++i) output.set_pixel(i, j, blocks.mean(i, j));
 }
 
 void ImageIntegerDownSampling::DownSamplingSummedAreaTable(const common::Image& input, common::BasicImage& output,
                                                           int n) {
-    require_grey(input);
-    require_factor(n);
-    const BlockSource source(input, output);
-    const common::Image& page = source.image();
-    const int W = page.width();
-    const int w = W / n;
-    const int h = page.height() / n;
-    output.reset(h, w, common::IMAGE_GRAY, 300, 300);
-    if (w == 0 || h == 0) return;
+    const Blocks blocks(input, output, n);
+    const int W = blocks.page_width();
+    const int w = blocks.columns();
+    if (w == 0 || blocks.rows() == 0) return;
 
     const std::uint32_t area = static_cast<std::uint32_t>(n) * static_cast<std::uint32_t>(n);
     // Sums wrap modulo 2^32 on huge blocks; their differences, the block sums, stay exact.
     const std::unique_ptr<std::uint32_t[]> table(new std::uint32_t[static_cast<std::size_t>(W) * n]);
     const std::unique_ptr<unsigned char[]> means(new unsigned char[static_cast<std::size_t>(w)]);
-    for (int j = 0; j < h; ++j) {
-        const unsigned char* p = page.row(j * n);
+    for (int j = 0; j < blocks.rows(); ++j) {
+        const unsigned char* p = blocks.first_row(j);
         std::uint32_t* above = table.get();
         std::uint32_t running = 0;
         for (int x = 0; x < W; ++x) above[x] = running += p[x];
