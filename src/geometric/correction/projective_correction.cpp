@@ -1,0 +1,406 @@
+#include "geometric/correction/projective_correction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include <emmintrin.h>
+
+#include "common/image/allocation_hooks.h"
+#include "geometric/correction/corrected_dimension.h"
+#include "geometric/correction/sampling.h"
+
+namespace geometric {
+namespace {
+
+// Sides whose end points differ in x by no more than this are vertical.
+constexpr double kVerticalTolerance = 1.1920928955078125e-7;
+
+// Truncation toward zero, clipped to +-2^30 (NaN to the low end) so that pixel arithmetic on
+// the result cannot overflow; every clipped value lies far outside any image.
+int bounded_int(double value) {
+    constexpr double limit = 1073741824.0;
+    if (!(value > -limit)) return -1073741824;
+    if (!(value < limit)) return 1073741824;
+    return static_cast<int>(value);
+}
+
+bool is_finite(const Geocoordinate<float>& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+struct HookedFree {
+    void operator()(unsigned char* block) const { common::hooked_free(block); }
+};
+
+int bytes_per_pixel_of(common::ImageType type) { return type == common::IMAGE_RGB ? 3 : 1; }
+
+// The incremental mapping of one warp: position (X, Y, W) at the first pixel and its steps
+// along a row and from row to row.
+struct Triple {
+    double x, y, w;
+};
+
+struct WarpPlan {
+    Triple origin, column_step, row_step;
+    const unsigned char* source;
+    int source_width, source_height;
+    unsigned char* destination;
+    int output_width, output_height;
+};
+
+// Writes every output pixel, row after row. Bytes is the pixel size when it is fixed at
+// compile time (1 or 3), else 0 and the rule's own size is used. The rule samples interior
+// positions (1 <= floor <= size - 3, so that even bicubic reads inside the image); the outer
+// ring takes the nearest pixel; positions outside take the filling. Positions are compared
+// as doubles, so values that are not finite or beyond the int range count as outside.
+// x and y share SSE2 lanes: one division gives both correctly rounded quotients, and the
+// conversions are the scalar ones lane by lane.
+template <int Bytes, typename Rule, typename Filling>
+void warp(const WarpPlan& plan, const Rule& rule, Filling& filling) {
+    const int bpp = Bytes != 0 ? Bytes : rule.s;
+    const std::size_t pixel_bytes = static_cast<std::size_t>(bpp);
+    // A rule that writes the whole pixel writes the output directly; otherwise the bytes it
+    // leaves keep what the pixel buffer last held.
+    constexpr bool direct = Bytes != 0 && Rule::bytes_written == Bytes;
+    const std::ptrdiff_t source_row = static_cast<std::ptrdiff_t>(bpp) * plan.source_width;
+    const __m128d interior_low = _mm_set1_pd(1.0);
+    const __m128d interior_high = _mm_set_pd(plan.source_height - 2.0, plan.source_width - 2.0);
+    const __m128d extent_low = _mm_setzero_pd();
+    const __m128d extent_high = _mm_set_pd(plan.source_height, plan.source_width);
+    const __m128d column_step = _mm_set_pd(plan.column_step.y, plan.column_step.x);
+    const __m128d row_step = _mm_set_pd(plan.row_step.y, plan.row_step.x);
+    unsigned char pixel[4] = {0, 0, 0, 0};
+    __m128d base = _mm_set_pd(plan.origin.y, plan.origin.x);
+    double base_w = plan.origin.w;
+    unsigned char* out = plan.destination;
+    for (int row = 0; row < plan.output_height; ++row) {
+        __m128d sum = _mm_setzero_pd();
+        double sum_w = 0.0;
+        for (int column = 0; column < plan.output_width; ++column, out += bpp) {
+            const double wh = base_w + sum_w;
+            const __m128d position = _mm_div_pd(_mm_add_pd(base, sum), _mm_set1_pd(wh));
+            sum = _mm_add_pd(sum, column_step);
+            sum_w += plan.column_step.w;
+            const int interior = _mm_movemask_pd(
+                _mm_and_pd(_mm_cmpge_pd(position, interior_low), _mm_cmplt_pd(position, interior_high)));
+            if (interior == 3) {
+                const __m128i whole = _mm_cvttpd_epi32(position);
+                const __m128 fraction = _mm_cvtpd_ps(_mm_sub_pd(position, _mm_cvtepi32_pd(whole)));
+                const int ix = _mm_cvtsi128_si32(whole), iy = _mm_cvtsi128_si32(_mm_srli_si128(whole, 4));
+                const float fx = _mm_cvtss_f32(fraction);
+                const float fy = _mm_cvtss_f32(_mm_shuffle_ps(fraction, fraction, 1));
+                const unsigned char* p = plan.source + iy * source_row + static_cast<std::ptrdiff_t>(ix) * bpp;
+                if (direct) {
+                    rule(p, fx, fy, out);
+                    continue;
+                }
+                rule(p, fx, fy, pixel);
+            } else if (_mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(position, extent_low),
+                                                  _mm_cmplt_pd(position, extent_high))) == 3) {
+                const __m128i whole = _mm_cvttpd_epi32(position);
+                const int ix = _mm_cvtsi128_si32(whole), iy = _mm_cvtsi128_si32(_mm_srli_si128(whole, 4));
+                std::memcpy(pixel, plan.source + iy * source_row + static_cast<std::ptrdiff_t>(ix) * bpp, pixel_bytes);
+            } else {
+                std::memcpy(pixel, filling(), pixel_bytes);
+            }
+            std::memcpy(out, pixel, pixel_bytes);
+        }
+        base = _mm_add_pd(base, row_step);
+        base_w += plan.row_step.w;
+    }
+}
+}  // namespace
+
+ProjectiveCorrection::ProjectiveCorrection(common::BasicImage* input, common::BasicImage* output)
+    : Correction(input, output), controlPoints_(), fillingMode_(1), fillingColor_{255, 255, 255} {}
+
+ProjectiveCorrection::ProjectiveCorrection(const ProjectiveCorrection& other) = default;
+
+ProjectiveCorrection& ProjectiveCorrection::operator=(const ProjectiveCorrection& other) = default;
+
+ProjectiveCorrection::~ProjectiveCorrection() = default;
+
+void ProjectiveCorrection::set_control_points(const std::vector<Geocoordinate<float>>& points) {
+    if (&points != &controlPoints_) controlPoints_ = points;
+}
+
+void ProjectiveCorrection::set_filling_color(unsigned char first, unsigned char second, unsigned char third) {
+    fillingColor_[0] = first;
+    fillingColor_[1] = second;
+    fillingColor_[2] = third;
+}
+
+void ProjectiveCorrection::obtain_output_img_dimension(int& width, int& height) const {
+    obtain_corrected_dimension(controlPoints_, width, height);
+}
+
+bool ProjectiveCorrection::output_can_take(int width, int height) const {
+    const common::BasicImage& output = *outputImage_;
+    if (output.data() == nullptr) return false;
+    if (inputImageType_ == common::IMAGE_BINARY)
+        return output.image_type() == common::IMAGE_BINARY && output.width() == width && output.height() == height;
+    // The sampler reads the input with the output's pixel size: the two must agree.
+    if (output.image_type() != inputImage_->image_type()) return false;
+    const std::uint64_t bytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) *
+                                static_cast<std::uint64_t>(bytes_per_pixel_of(output.image_type()));
+    return bytes <= output.size_in_bytes();
+}
+
+bool ProjectiveCorrection::run_correction() {
+    if (inputImage_ == nullptr || outputImage_ == nullptr || inputImage_ == outputImage_) return false;
+    // A binary input is grey by now.
+    const common::ImageType type = inputImage_->image_type();
+    if (type != common::IMAGE_GRAY && type != common::IMAGE_RGB) return false;
+    if (controlPoints_.size() < 4) return false;
+    int width = 0, height = 0;
+    obtain_output_img_dimension(width, height);
+    if (width <= 0 || height <= 0) return false;
+
+    const int source_width = inputImage_->width(), source_height = inputImage_->height();
+    if (source_width < 0 || source_height < 0) return false;
+    const std::uint64_t source_bytes = static_cast<std::uint64_t>(source_width) *
+                                       static_cast<std::uint64_t>(source_height) *
+                                       static_cast<std::uint64_t>(bytes_per_pixel_of(type));
+    unsigned char* source = inputImage_->data();
+    if (source_bytes > 0 && (source == nullptr || source_bytes > inputImage_->size_in_bytes())) return false;
+    if (source != nullptr && outputImage_->data() == source) return false;
+    if (!outputOwnsBuffer_ && !output_can_take(width, height)) return false;
+
+    const bool binary = inputImageType_ == common::IMAGE_BINARY;
+    if (outputOwnsBuffer_) {
+        outputImage_->reset(height, width, type, 300, 300);
+        perspective_transformation_general(source, outputImage_->data(), source_width, source_height, width, height,
+                                           controlPoints_);
+        if (binary) outputImage_->threshold_to_binary(128);
+        return true;
+    }
+    if (!binary) {
+        perspective_transformation_general(source, outputImage_->data(), source_width, source_height, width, height,
+                                           controlPoints_);
+        return true;
+    }
+
+    // A wrapped binary output: warp into a grey temporary, then set the bits.
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::unique_ptr<unsigned char, HookedFree> grey(static_cast<unsigned char*>(common::hooked_malloc(pixels)));
+    if (!grey) return false;
+    perspective_transformation_general(source, grey.get(), source_width, source_height, width, height, controlPoints_);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* from = grey.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        unsigned char* bits = outputImage_->row(y);
+        for (int x = 0; x < width; ++x) {
+            const unsigned char mask = static_cast<unsigned char>(0x80u >> (x & 7));
+            if (from[x] <= 128) bits[x >> 3] |= mask;
+            else bits[x >> 3] &= static_cast<unsigned char>(~mask);
+        }
+    }
+    return true;
+}
+
+void ProjectiveCorrection::perspective_transformation_general(unsigned char* source, unsigned char* destination,
+                                                              int source_width, int source_height, int output_width,
+                                                              int output_height,
+                                                              const std::vector<Geocoordinate<float>>& corners) {
+    const float x0 = corners[0].x, y0 = corners[0].y;
+    const float x1 = corners[1].x, y1 = corners[1].y;
+    const float x2 = corners[2].x, y2 = corners[2].y;
+    const float x3 = corners[3].x, y3 = corners[3].y;
+
+    // The mapping of the unit square onto the quadrilateral: (0,0) -> p0, (1,0) -> p1,
+    // (1,1) -> p2, (0,1) -> p3; X = a u + b v + c, Y = d u + e v + f, W = g u + h v + 1.
+    WarpPlan plan;
+    const double sx = static_cast<float>((x2 - x3) + (x0 - x1));
+    const double sy = static_cast<float>((y2 - y3) + (y0 - y1));
+    double a, b, d, e, g, h;
+    if (sx == 0.0 && sy == 0.0) {
+        g = 0.0;
+        h = 0.0;
+        a = static_cast<float>(x1 - x0);
+        b = static_cast<float>(x2 - x1);
+        d = static_cast<float>(y1 - y0);
+        e = static_cast<float>(y2 - y1);
+    } else {
+        const double dx1 = static_cast<float>(x1 - x2), dx2 = static_cast<float>(x3 - x2);
+        const double dy1 = static_cast<float>(y1 - y2), dy2 = static_cast<float>(y3 - y2);
+        const double den = dx1 * dy2 - dx2 * dy1;
+        g = (sx * dy2 - sy * dx2) / den;
+        h = (sy * dx1 - sx * dy1) / den;
+        a = x1 * g + static_cast<float>(x1 - x0);
+        b = x3 * h + static_cast<float>(x3 - x0);
+        d = y1 * g + static_cast<float>(y1 - y0);
+        e = y3 * h + static_cast<float>(y3 - y0);
+    }
+    const double column_unit = 1.0 / output_width, row_unit = 1.0 / output_height;
+    plan.column_step = {column_unit * a, column_unit * d, column_unit * g};
+    plan.row_step = {row_unit * b, row_unit * e, row_unit * h};
+    plan.origin = {static_cast<double>(x0), static_cast<double>(y0), 1.0};
+    plan.source = source;
+    plan.source_width = source_width;
+    plan.source_height = source_height;
+    plan.destination = destination;
+    plan.output_width = output_width;
+    plan.output_height = output_height;
+
+    const Sampling sampling(inputImage_->image_type(), source_width, para_.interpolationType_);
+    bool filling_ready = false;
+    auto filling = [this, &filling_ready]() -> const unsigned char* {
+        if (fillingMode_ == 1 && !filling_ready) {
+            calculate_filling_pixel();
+            filling_ready = true;
+        }
+        return fillingColor_;
+    };
+    sampling.visit_rule([&](const auto& rule) {
+        switch (sampling.bytes_per_pixel()) {
+            case 1: warp<1>(plan, rule, filling); break;
+            case 3: warp<3>(plan, rule, filling); break;
+            default: warp<0>(plan, rule, filling); break;
+        }
+    });
+}
+
+void ProjectiveCorrection::calculate_filling_pixel() {
+    std::vector<unsigned char> samples;
+    Geocoordinate<float> p0 = controlPoints_[0], p1 = controlPoints_[1];
+    Geocoordinate<float> p2 = controlPoints_[2], p3 = controlPoints_[3];
+    get_pixels_on_hor_line(p0, p1, samples, true);
+    get_pixels_on_hor_line(p3, p2, samples, false);
+    get_pixels_on_ver_line(p1, p2, samples, false);
+    get_pixels_on_ver_line(p0, p3, samples, true);
+    if (samples.empty()) return;
+    if (inputImage_->image_type() == common::IMAGE_RGB) {
+        find_above_median_color(static_cast<int>(samples.size() / 3), samples.data(), fillingColor_);
+        return;
+    }
+    std::sort(samples.begin(), samples.end(), std::greater<unsigned char>());
+    const std::size_t kept = samples.size() / 2;
+    if (kept == 0) return;
+    float sum = 0.0f;
+    for (std::size_t i = 0; i < kept; ++i) sum += samples[i];
+    fillingColor_[0] = static_cast<unsigned char>(static_cast<int>(sum / static_cast<float>(kept)));
+}
+
+void ProjectiveCorrection::find_above_median_color(int count, const unsigned char* samples, unsigned char* color) {
+    const int kept = count / 2;
+    if (kept <= 0) return;
+    std::vector<std::pair<unsigned, int>> lumas(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const unsigned char* s = samples + 3 * static_cast<std::ptrdiff_t>(i);
+        lumas[static_cast<std::size_t>(i)] = {(299u * s[0] + 587u * s[1] + 114u * s[2]) / 1000u, i};
+    }
+    std::stable_sort(lumas.begin(), lumas.end(),
+                     [](const std::pair<unsigned, int>& l, const std::pair<unsigned, int>& r) { return l.first > r.first; });
+    unsigned sums[3] = {0, 0, 0};
+    for (int i = 0; i < kept; ++i) {
+        const unsigned char* s = samples + 3 * static_cast<std::ptrdiff_t>(lumas[static_cast<std::size_t>(i)].second);
+        for (int k = 0; k < 3; ++k) sums[k] += s[k];
+    }
+    for (int k = 0; k < 3; ++k) color[k] = static_cast<unsigned char>(sums[k] / static_cast<unsigned>(kept));
+}
+
+// The walks below follow the side's line pixel by pixel from its end points into the image.
+// Start and end are first clipped to one step outside the image along the walking axis: the
+// walk would pass there anyway, and a far corner then costs no long walk.
+
+void ProjectiveCorrection::get_pixels_on_hor_line(Geocoordinate<float>& from, Geocoordinate<float>& to,
+                                                  std::vector<unsigned char>& samples, bool inward) {
+    const int width = inputImage_->width(), height = inputImage_->height();
+    int channels = 0;
+    if (!inputImage_->channels(channels) || width <= 0 || height <= 0 || inputImage_->data() == nullptr) return;
+    if (!is_finite(from) || !is_finite(to)) return;
+    const double dx = static_cast<float>(from.x - to.x);
+    // A vertical side has no row as a function of the column.
+    if (std::fabs(dx) <= kVerticalTolerance) return;
+    const double a = static_cast<float>(from.y - to.y) / dx, b = -1.0, c = to.y - to.x * a;
+    auto row_at = [&](int x) { return bounded_int(-(a * x + c) / b); };
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
+
+    const int offset = std::max(height / 100, 5);
+    int start_x = bounded_int(from.x), start_y = bounded_int(from.y);
+    int end_x = bounded_int(to.x), end_y = bounded_int(to.y);
+    if (from.x > to.x) {
+        std::swap(start_x, end_x);
+        std::swap(start_y, end_y);
+    }
+    start_x = std::max(start_x, -1);
+    end_x = std::min(end_x, width + 1);
+    while (!inside(start_x, start_y)) {
+        if (start_x > width) break;
+        ++start_x;
+        start_y = row_at(start_x);
+    }
+    while (!inside(end_x, end_y)) {
+        if (end_x <= start_x) break;
+        --end_x;
+        end_y = row_at(end_x);
+    }
+    const int span = end_x - start_x;
+    if (span < 1) return;
+    const int step = std::max(span / 8, 1);
+    const unsigned char* pixels = inputImage_->data();
+    const std::ptrdiff_t line = channels == 3 ? inputImage_->bytes_per_line() : width;
+    for (int x = start_x; x <= end_x; x += step) {
+        const int y = row_at(x);
+        int sampled = inward ? std::min(y + offset, height - 1) : std::max(y - offset, 0);
+        sampled = std::min(std::max(sampled, 0), height - 1);
+        const unsigned char* p = pixels + sampled * line + static_cast<std::ptrdiff_t>(x) * channels;
+        samples.insert(samples.end(), p, p + channels);
+    }
+}
+
+void ProjectiveCorrection::get_pixels_on_ver_line(Geocoordinate<float>& from, Geocoordinate<float>& to,
+                                                  std::vector<unsigned char>& samples, bool inward) {
+    const int width = inputImage_->width(), height = inputImage_->height();
+    int channels = 0;
+    if (!inputImage_->channels(channels) || width <= 0 || height <= 0 || inputImage_->data() == nullptr) return;
+    if (!is_finite(from) || !is_finite(to)) return;
+    const double dx = static_cast<float>(from.x - to.x);
+    double a = 1.0, b = 0.0, c = -static_cast<double>(from.x);
+    if (std::fabs(dx) > kVerticalTolerance) {
+        a = static_cast<float>(from.y - to.y) / dx;
+        b = -1.0;
+        c = to.y - to.x * a;
+    }
+    // A horizontal side has no column as a function of the row.
+    if (a == 0.0) return;
+    auto column_at = [&](int y) { return bounded_int(-(b * y + c) / a); };
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
+
+    const int offset = std::max(width / 100, 5);
+    int start_x = bounded_int(from.x), start_y = bounded_int(from.y);
+    int end_x = bounded_int(to.x), end_y = bounded_int(to.y);
+    if (from.y > to.y) {
+        std::swap(start_x, end_x);
+        std::swap(start_y, end_y);
+    }
+    start_y = std::max(start_y, -1);
+    end_y = std::min(end_y, height + 1);
+    while (!inside(start_x, start_y)) {
+        if (start_y > height) break;
+        ++start_y;
+        start_x = column_at(start_y);
+    }
+    while (!inside(end_x, end_y)) {
+        if (end_y <= start_y) break;
+        --end_y;
+        end_x = column_at(end_y);
+    }
+    const int span = end_y - start_y;
+    if (span < 1) return;
+    const int step = std::max(span / 8, 1);
+    const unsigned char* pixels = inputImage_->data();
+    const std::ptrdiff_t line = channels == 3 ? inputImage_->bytes_per_line() : width;
+    for (int y = start_y; y <= end_y; y += step) {
+        const int x = column_at(y);
+        int sampled = inward ? std::min(x + offset, width - 1) : std::max(x - offset, 0);
+        sampled = std::min(std::max(sampled, 0), width - 1);
+        const unsigned char* p = pixels + y * line + static_cast<std::ptrdiff_t>(sampled) * channels;
+        samples.insert(samples.end(), p, p + channels);
+    }
+}
+
+}  // namespace geometric
