@@ -14,6 +14,7 @@
 #include "common/image/allocation_hooks.h"
 #include "geometric/correction/corrected_dimension.h"
 #include "geometric/correction/sampling.h"
+#include "geometric/primitives/int_conversion.h"
 
 namespace geometric {
 namespace {
@@ -21,16 +22,12 @@ namespace {
 // Sides whose end points differ in x by no more than this are vertical.
 constexpr double kVerticalTolerance = 1.1920928955078125e-7;
 
-// Truncation toward zero, clipped to +-2^30 (NaN to the low end) so that pixel arithmetic on
-// the result cannot overflow; every clipped value lies far outside any image.
+// Truncation toward zero, clipped to +-2^30 so that pixel arithmetic on the result cannot
+// overflow; every clipped value lies far outside any image.
 int bounded_int(double value) {
-    constexpr double limit = 1073741824.0;
-    if (!(value > -limit)) return -1073741824;
-    if (!(value < limit)) return 1073741824;
-    return static_cast<int>(value);
+    constexpr int limit = 1 << 30;
+    return std::min(std::max(truncate_to_int(value), -limit), limit);
 }
-
-bool is_finite(const Geocoordinate<float>& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 struct HookedFree {
     void operator()(unsigned char* block) const { common::hooked_free(block); }
@@ -113,6 +110,7 @@ void warp(const WarpPlan& plan, const Rule& rule, Filling& filling) {
         base_w += plan.row_step.w;
     }
 }
+
 }  // namespace
 
 ProjectiveCorrection::ProjectiveCorrection(common::BasicImage* input, common::BasicImage* output)
@@ -302,62 +300,18 @@ void ProjectiveCorrection::find_above_median_color(int count, const unsigned cha
     for (int k = 0; k < 3; ++k) color[k] = static_cast<unsigned char>(sums[k] / static_cast<unsigned>(kept));
 }
 
-// The walks below follow the side's line pixel by pixel from its end points into the image.
-// Start and end are first clipped to one step outside the image along the walking axis: the
-// walk would pass there anyway, and a far corner then costs no long walk.
-
 void ProjectiveCorrection::get_pixels_on_hor_line(Geocoordinate<float>& from, Geocoordinate<float>& to,
                                                   std::vector<unsigned char>& samples, bool inward) {
-    const int width = inputImage_->width(), height = inputImage_->height();
-    int channels = 0;
-    if (!inputImage_->channels(channels) || width <= 0 || height <= 0 || inputImage_->data() == nullptr) return;
-    if (!is_finite(from) || !is_finite(to)) return;
     const double dx = static_cast<float>(from.x - to.x);
     // A vertical side has no row as a function of the column.
     if (std::fabs(dx) <= kVerticalTolerance) return;
     const double a = static_cast<float>(from.y - to.y) / dx, b = -1.0, c = to.y - to.x * a;
-    auto row_at = [&](int x) { return bounded_int(-(a * x + c) / b); };
-    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
-
-    const int offset = std::max(height / 100, 5);
-    int start_x = bounded_int(from.x), start_y = bounded_int(from.y);
-    int end_x = bounded_int(to.x), end_y = bounded_int(to.y);
-    if (from.x > to.x) {
-        std::swap(start_x, end_x);
-        std::swap(start_y, end_y);
-    }
-    start_x = std::max(start_x, -1);
-    end_x = std::min(end_x, width + 1);
-    while (!inside(start_x, start_y)) {
-        if (start_x > width) break;
-        ++start_x;
-        start_y = row_at(start_x);
-    }
-    while (!inside(end_x, end_y)) {
-        if (end_x <= start_x) break;
-        --end_x;
-        end_y = row_at(end_x);
-    }
-    const int span = end_x - start_x;
-    if (span < 1) return;
-    const int step = std::max(span / 8, 1);
-    const unsigned char* pixels = inputImage_->data();
-    const std::ptrdiff_t line = channels == 3 ? inputImage_->bytes_per_line() : width;
-    for (int x = start_x; x <= end_x; x += step) {
-        const int y = row_at(x);
-        int sampled = inward ? std::min(y + offset, height - 1) : std::max(y - offset, 0);
-        sampled = std::min(std::max(sampled, 0), height - 1);
-        const unsigned char* p = pixels + sampled * line + static_cast<std::ptrdiff_t>(x) * channels;
-        samples.insert(samples.end(), p, p + channels);
-    }
+    sample_side(from.x, from.y, to.x, to.y, [a, b, c](int x) { return bounded_int(-(a * x + c) / b); }, false, inward,
+                samples);
 }
 
 void ProjectiveCorrection::get_pixels_on_ver_line(Geocoordinate<float>& from, Geocoordinate<float>& to,
                                                   std::vector<unsigned char>& samples, bool inward) {
-    const int width = inputImage_->width(), height = inputImage_->height();
-    int channels = 0;
-    if (!inputImage_->channels(channels) || width <= 0 || height <= 0 || inputImage_->data() == nullptr) return;
-    if (!is_finite(from) || !is_finite(to)) return;
     const double dx = static_cast<float>(from.x - to.x);
     double a = 1.0, b = 0.0, c = -static_cast<double>(from.x);
     if (std::fabs(dx) > kVerticalTolerance) {
@@ -367,38 +321,60 @@ void ProjectiveCorrection::get_pixels_on_ver_line(Geocoordinate<float>& from, Ge
     }
     // A horizontal side has no column as a function of the row.
     if (a == 0.0) return;
-    auto column_at = [&](int y) { return bounded_int(-(b * y + c) / a); };
-    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
+    sample_side(from.y, from.x, to.y, to.x, [a, b, c](int y) { return bounded_int(-(b * y + c) / a); }, true, inward,
+                samples);
+}
 
-    const int offset = std::max(width / 100, 5);
-    int start_x = bounded_int(from.x), start_y = bounded_int(from.y);
-    int end_x = bounded_int(to.x), end_y = bounded_int(to.y);
-    if (from.y > to.y) {
-        std::swap(start_x, end_x);
-        std::swap(start_y, end_y);
+// The side is walked along one axis (x for top and bottom, y for left and right), the other
+// coordinate of a position given by the side's line. From the end points the walk moves
+// inwards until it meets the image; the sampled pixels lie offset pixels across, towards
+// the page with inward set. Start and end are first clipped to one step outside the image
+// along the walk, where the walk would pass anyway, so a far corner costs no long walk.
+template <typename AcrossAt>
+void ProjectiveCorrection::sample_side(float from_along, float from_across, float to_along, float to_across,
+                                       AcrossAt across_at, bool along_y, bool inward,
+                                       std::vector<unsigned char>& samples) const {
+    const int width = inputImage_->width(), height = inputImage_->height();
+    int channels = 0;
+    if (!inputImage_->channels(channels) || width <= 0 || height <= 0 || inputImage_->data() == nullptr) return;
+    if (!std::isfinite(from_along) || !std::isfinite(from_across) || !std::isfinite(to_along) ||
+        !std::isfinite(to_across))
+        return;
+    const int along_extent = along_y ? height : width, across_extent = along_y ? width : height;
+    auto inside = [&](int along, int across) {
+        return along >= 0 && across >= 0 && along < along_extent && across < across_extent;
+    };
+    int start = bounded_int(from_along), start_across = bounded_int(from_across);
+    int end = bounded_int(to_along), end_across = bounded_int(to_across);
+    if (from_along > to_along) {
+        std::swap(start, end);
+        std::swap(start_across, end_across);
     }
-    start_y = std::max(start_y, -1);
-    end_y = std::min(end_y, height + 1);
-    while (!inside(start_x, start_y)) {
-        if (start_y > height) break;
-        ++start_y;
-        start_x = column_at(start_y);
+    start = std::max(start, -1);
+    end = std::min(end, along_extent + 1);
+    while (!inside(start, start_across)) {
+        if (start > along_extent) break;
+        ++start;
+        start_across = across_at(start);
     }
-    while (!inside(end_x, end_y)) {
-        if (end_y <= start_y) break;
-        --end_y;
-        end_x = column_at(end_y);
+    while (!inside(end, end_across)) {
+        if (end <= start) break;
+        --end;
+        end_across = across_at(end);
     }
-    const int span = end_y - start_y;
+    const int span = end - start;
     if (span < 1) return;
     const int step = std::max(span / 8, 1);
+    const int offset = std::max(across_extent / 100, 5);
     const unsigned char* pixels = inputImage_->data();
     const std::ptrdiff_t line = channels == 3 ? inputImage_->bytes_per_line() : width;
-    for (int y = start_y; y <= end_y; y += step) {
-        const int x = column_at(y);
-        int sampled = inward ? std::min(x + offset, width - 1) : std::max(x - offset, 0);
-        sampled = std::min(std::max(sampled, 0), width - 1);
-        const unsigned char* p = pixels + y * line + static_cast<std::ptrdiff_t>(sampled) * channels;
+    for (int along = start; along <= end; along += step) {
+        const int across = across_at(along);
+        int sampled = inward ? std::min(across + offset, across_extent - 1) : std::max(across - offset, 0);
+        // A line that leaves the image between its sampled ends is read at the image's edge.
+        sampled = std::min(std::max(sampled, 0), across_extent - 1);
+        const int x = along_y ? sampled : along, y = along_y ? along : sampled;
+        const unsigned char* p = pixels + y * line + static_cast<std::ptrdiff_t>(x) * channels;
         samples.insert(samples.end(), p, p + channels);
     }
 }

@@ -63,6 +63,9 @@ private:
                                 std::vector<unsigned char>& samples, bool inward);
     void get_pixels_on_ver_line(Geocoordinate<float>& from, Geocoordinate<float>& to,
                                 std::vector<unsigned char>& samples, bool inward);
+    template <typename AcrossAt>
+    void sample_side(float from_along, float from_across, float to_along, float to_across, AcrossAt across_at,
+                     bool along_y, bool inward, std::vector<unsigned char>& samples) const;
     bool output_can_take(int width, int height) const;
 
     std::vector<Geocoordinate<float>> controlPoints_;

@@ -3,13 +3,9 @@
 namespace geometric {
 namespace {
 
+// Grey 1, colour 3, four bytes 4; 0 for binary and the types without pixels.
 int bytes_per_pixel_of(common::ImageType type) {
-    switch (type) {
-        case common::IMAGE_GRAY: return 1;
-        case common::IMAGE_RGB: return 3;
-        case common::IMAGE_FOUR_BYTES: return 4;
-        default: return 0;
-    }
+    return type == common::IMAGE_BINARY ? 0 : common::bytes_per_line_of(type, 1);
 }
 
 }  // namespace
@@ -30,14 +26,7 @@ Sampling::Sampling(common::ImageType type, int width, InterpolationType interpol
 
 Sampling::Sampling(const Sampling& other) = default;
 
-Sampling& Sampling::operator=(const Sampling& other) {
-    interpolationOrder_ = other.interpolationOrder_;
-    bytesPerPixel_ = other.bytesPerPixel_;
-    rowStride_ = other.rowStride_;
-    sampler_ = other.sampler_;
-    rule_ = other.rule_;
-    return *this;
-}
+Sampling& Sampling::operator=(const Sampling& other) = default;
 
 Sampling::~Sampling() { sampler_.clear(); }
 

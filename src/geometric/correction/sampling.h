@@ -53,19 +53,11 @@ struct Nearest {
     void operator()(const unsigned char* p, float, float, unsigned char* out) const { out[0] = p[0]; }
 };
 
-// The top and bottom blends share SSE2 lanes; the same operations as bilinear().
 struct Linear {
     static constexpr int bytes_written = 1;
     int s, r;
     void operator()(const unsigned char* p, float fx, float fy, unsigned char* out) const {
-        const __m128 first = _mm_setr_ps(p[0], p[r], 0.0f, 0.0f);
-        const __m128 second = _mm_setr_ps(p[s], p[r + s], 0.0f, 0.0f);
-        const __m128 rows = _mm_cvtepi32_ps(_mm_cvttps_epi32(
-            _mm_add_ps(_mm_mul_ps(second, _mm_set1_ps(fx)), _mm_mul_ps(first, _mm_set1_ps(1.0f - fx)))));
-        // bottom * fy + top * (1 - fy)
-        const __m128 weighted = _mm_mul_ps(rows, _mm_setr_ps(1.0f - fy, fy, 0.0f, 0.0f));
-        const __m128 total = _mm_add_ss(_mm_shuffle_ps(weighted, weighted, 1), weighted);
-        out[0] = static_cast<unsigned char>(_mm_cvttss_si32(total));
+        out[0] = bilinear(p, s, r, fx, fy);
     }
 };
 

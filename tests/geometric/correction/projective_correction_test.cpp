@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -98,35 +100,27 @@ void compare_with_page(const BasicImage& page, int channels, double& worst, doub
     mean = total / count;
 }
 
-TEST(ProjectiveCorrection, GreyPhotoIsCorrectedBackToThePage) {
-    BasicImage photo = render_photo(common::IMAGE_GRAY, 300, 240);
+class PhotoRoundTrip : public ::testing::TestWithParam<common::ImageType> {};
+
+TEST_P(PhotoRoundTrip, CorrectsThePhotoBackToThePage) {
+    const common::ImageType type = GetParam();
+    BasicImage photo = render_photo(type, 300, 240);
     BasicImage page;
     ProjectiveCorrection correction(&photo, &page);
     correction.set_control_points(kPhotoOfPage.corners());
     ASSERT_TRUE(correction.run_correction());
-    ASSERT_EQ(page.image_type(), common::IMAGE_GRAY);
+    ASSERT_EQ(page.image_type(), type);
     EXPECT_EQ(page.width(), 247);
     EXPECT_EQ(page.height(), 200);
     EXPECT_EQ(page.x_resolution(), 300);
     double worst, mean;
-    compare_with_page(page, 1, worst, mean);
+    compare_with_page(page, type == common::IMAGE_RGB ? 3 : 1, worst, mean);
     // Rounding in the photo, three truncations in the sampler, and the curvature of the content.
     EXPECT_LE(worst, 3.0);
     EXPECT_LE(mean, 1.0);
 }
 
-TEST(ProjectiveCorrection, ColourPhotoKeepsEveryChannelInPlace) {
-    BasicImage photo = render_photo(common::IMAGE_RGB, 300, 240);
-    BasicImage page;
-    ProjectiveCorrection correction(&photo, &page);
-    correction.set_control_points(kPhotoOfPage.corners());
-    ASSERT_TRUE(correction.run_correction());
-    ASSERT_EQ(page.image_type(), common::IMAGE_RGB);
-    double worst, mean;
-    compare_with_page(page, 3, worst, mean);
-    EXPECT_LE(worst, 3.0);
-    EXPECT_LE(mean, 1.0);
-}
+INSTANTIATE_TEST_SUITE_P(Table, PhotoRoundTrip, ::testing::Values(common::IMAGE_GRAY, common::IMAGE_RGB));
 
 // A binary page of 12-pixel blocks, photographed with the same perspective and corrected back.
 TEST(ProjectiveCorrection, BinaryPhotoIsCorrectedBackToBinary) {
@@ -216,15 +210,22 @@ TEST(ProjectiveCorrection, FrameCornersSampleAcrossTheImageWithTheOuterRingNeare
 // sides have samples: columns 18 and 19 of row 15 (5 rows in), then of row 5.
 const Corners kSegmentAtTheRightEdge = {{18, 10}, {21, 10}, {21, 10}, {18, 10}};
 
-TEST(ProjectiveCorrection, GreyFillingIsTheMeanOfTheBrighterHalfOfTheMargins) {
-    BasicImage input(20, 20, common::IMAGE_GRAY);
+// A 20 x 20 image of the background with the given pixels (x, y, value) set.
+struct Dot {
+    int x, y;
+    unsigned value;
+};
+
+BasicImage dotted_image(common::ImageType type, unsigned background, std::initializer_list<Dot> dots) {
+    BasicImage image(20, 20, type);
     for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x) input.set_pixel(x, y, 100);
-    input.set_pixel(18, 15, 200);
-    input.set_pixel(19, 15, 10);
-    input.set_pixel(18, 5, 220);
-    input.set_pixel(19, 5, 30);
-    input.set_pixel(19, 10, 77);
+        for (int x = 0; x < 20; ++x) image.set_pixel(x, y, background);
+    for (const Dot& d : dots) image.set_pixel(d.x, d.y, d.value);
+    return image;
+}
+
+TEST(ProjectiveCorrection, GreyFillingIsTheMeanOfTheBrighterHalfOfTheMargins) {
+    BasicImage input = dotted_image(common::IMAGE_GRAY, 100, {{18, 15, 200}, {19, 15, 10}, {18, 5, 220}, {19, 5, 30}, {19, 10, 77}});
     BasicImage page;
     ProjectiveCorrection correction(&input, &page);
     correction.set_control_points(kSegmentAtTheRightEdge);
@@ -244,9 +245,7 @@ TEST(ProjectiveCorrection, CollinearCornersFillEveryPixelFromFiveSamples) {
     // give no samples, the top gives columns 15 to 17 of row 15, the bottom 18 and 19 of row 5.
     // The mapping is singular: only the first pixel, where both sums are still 0, is the
     // top-left corner itself; every other position is not finite and so outside.
-    BasicImage input(20, 20, common::IMAGE_GRAY);
-    const int samples[][3] = {{15, 15, 9}, {16, 15, 7}, {17, 15, 5}, {18, 5, 3}, {19, 5, 1}, {15, 10, 42}};
-    for (const auto& s : samples) input.set_pixel(s[0], s[1], s[2]);
+    BasicImage input = dotted_image(common::IMAGE_GRAY, 0, {{15, 15, 9}, {16, 15, 7}, {17, 15, 5}, {18, 5, 3}, {19, 5, 1}, {15, 10, 42}});
     BasicImage page;
     ProjectiveCorrection correction(&input, &page);
     correction.set_control_points({{15, 10}, {17, 10}, {19, 10}, {18, 10}});
@@ -260,11 +259,7 @@ TEST(ProjectiveCorrection, CollinearCornersFillEveryPixelFromFiveSamples) {
 
 TEST(ProjectiveCorrection, ColourFillingKeepsTheEarlierOfEqualLumas) {
     // Lumas 0, 76, 76, 76: red and green come first among the equals.
-    BasicImage input(20, 20, common::IMAGE_RGB);
-    input.set_pixel(18, 15, 0x000000);
-    input.set_pixel(19, 15, 0xFF0000);
-    input.set_pixel(18, 5, 0x008200);
-    input.set_pixel(19, 5, 0x4C4C4C);
+    BasicImage input = dotted_image(common::IMAGE_RGB, 0x808080, {{18, 15, 0x000000}, {19, 15, 0xFF0000}, {18, 5, 0x008200}, {19, 5, 0x4C4C4C}});
     BasicImage page;
     ProjectiveCorrection correction(&input, &page);
     correction.set_control_points(kSegmentAtTheRightEdge);
@@ -279,8 +274,7 @@ class SteepTopSide : public ::testing::TestWithParam<float> {};
 
 TEST_P(SteepTopSide, SamplesOnlyInsideTheImage) {
     BasicImage input(320, 320, common::IMAGE_GRAY);
-    for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 320; ++x) input.set_pixel(x, y, 90);
+    std::fill(input.data(), input.data() + 320 * 320, static_cast<unsigned char>(90));
     BasicImage page;
     ProjectiveCorrection correction(&input, &page);
     // The bottom-right corner lies right of the image, so some pixels need the filling.
@@ -298,8 +292,7 @@ TEST_P(SteepTopSide, SamplesOnlyInsideTheImage) {
 INSTANTIATE_TEST_SUITE_P(Table, SteepTopSide, ::testing::Values(6.5f, 5.9f));
 
 TEST(ProjectiveCorrection, FixedFillingIsUsedAsItStands) {
-    BasicImage input(20, 20, common::IMAGE_RGB);
-    input.set_pixel(18, 15, 0xFFFFFF);
+    BasicImage input = dotted_image(common::IMAGE_RGB, 0, {{18, 15, 0xFFFFFF}});
     BasicImage page;
     ProjectiveCorrection correction(&input, &page);
     correction.set_control_points(kSegmentAtTheRightEdge);

@@ -119,41 +119,42 @@ TEST(Sampling, BilinearHalfwayTruncates) {
     EXPECT_EQ(out, 255);
 }
 
-// Grey and four-byte patches: only the first byte of a pixel is read and written.
-TEST(Sampling, BilinearReadsTheRightNeighbours) {
-    for (const int bpp : {1, 4}) {
-        const int w = 5, h = 4;
-        const auto patch = make_patch(w, h, bpp);
-        const Sampling s(bpp == 1 ? common::IMAGE_GRAY : common::IMAGE_FOUR_BYTES, w, geometric::INTERPOLATION_BILINEAR);
-        auto at = [&](int x, int y) { return patch[static_cast<std::size_t>((y * w + x) * bpp)]; };
-        for (int y = 0; y + 1 < h; ++y)
-            for (int x = 0; x + 1 < w; ++x)
-                for (const float fx : kFractions)
-                    for (const float fy : kFractions) {
-                        unsigned char out[4] = {1, 2, 3, 4};
-                        s(&patch[static_cast<std::size_t>((y * w + x) * bpp)], fx, fy, out);
-                        ASSERT_EQ(out[0], ref_bilinear(at(x, y), at(x + 1, y), at(x, y + 1), at(x + 1, y + 1), fx, fy))
-                            << bpp << " " << x << "," << y << " " << fx << "," << fy;
-                        EXPECT_EQ(out[1], 2);
-                    }
-    }
-}
+// Each row: pixel type, bytes per pixel, interpolation type, channels written; only those
+// are read and written, the others of the output pixel stay as they were.
+struct BilinearCase {
+    common::ImageType type;
+    int bpp;
+    geometric::InterpolationType interpolation;
+    int channels;
+};
 
-TEST(Sampling, ColourBilinearTakesEachChannelAlone) {
-    const int w = 4, h = 3;
-    const auto patch = make_patch(w, h, 3);
-    const Sampling s(common::IMAGE_RGB, w, geometric::INTERPOLATION_COLOR_BILINEAR);
-    auto at = [&](int x, int y, int k) { return patch[static_cast<std::size_t>((y * w + x) * 3 + k)]; };
+class SamplingBilinear : public ::testing::TestWithParam<BilinearCase> {};
+
+TEST_P(SamplingBilinear, ReadsTheRightNeighbours) {
+    const BilinearCase c = GetParam();
+    const int w = 5, h = 4;
+    const auto patch = make_patch(w, h, c.bpp);
+    const Sampling s(c.type, w, c.interpolation);
+    auto at = [&](int x, int y, int k) { return patch[static_cast<std::size_t>((y * w + x) * c.bpp + k)]; };
     for (int y = 0; y + 1 < h; ++y)
         for (int x = 0; x + 1 < w; ++x)
             for (const float fx : kFractions)
                 for (const float fy : kFractions) {
-                    unsigned char out[3];
-                    s(&patch[static_cast<std::size_t>((y * w + x) * 3)], fx, fy, out);
-                    for (int k = 0; k < 3; ++k)
-                        ASSERT_EQ(out[k], ref_bilinear(at(x, y, k), at(x + 1, y, k), at(x, y + 1, k), at(x + 1, y + 1, k), fx, fy));
+                    unsigned char out[4] = {1, 2, 3, 4};
+                    s(&patch[static_cast<std::size_t>((y * w + x) * c.bpp)], fx, fy, out);
+                    for (int k = 0; k < 4; ++k) {
+                        const unsigned char expected =
+                            k < c.channels ? ref_bilinear(at(x, y, k), at(x + 1, y, k), at(x, y + 1, k), at(x + 1, y + 1, k), fx, fy)
+                                           : static_cast<unsigned char>(k + 1);
+                        ASSERT_EQ(out[k], expected) << x << "," << y << " " << fx << "," << fy << " byte " << k;
+                    }
                 }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, SamplingBilinear, ::testing::Values(
+    BilinearCase{common::IMAGE_GRAY, 1, geometric::INTERPOLATION_BILINEAR, 1},
+    BilinearCase{common::IMAGE_FOUR_BYTES, 4, geometric::INTERPOLATION_BILINEAR, 1},
+    BilinearCase{common::IMAGE_RGB, 3, geometric::INTERPOLATION_COLOR_BILINEAR, 3}));
 
 TEST(Sampling, BicubicKeepsTheLowByteWithoutClamping) {
     // Every row 0, 255, 255, 0; the sampled pixel is column 1 of row 1.
@@ -241,6 +242,25 @@ TEST(Sampling, CopiesKeepTheBoundRule) {
         EXPECT_EQ(s->row_stride(), 2);
         EXPECT_EQ(s->interpolation_order(), 1);
     }
+}
+
+// The rule objects handed out for a loop give the bytes of the bound sampler.
+TEST(Sampling, VisitedRulesMatchTheBoundSampler) {
+    const int w = 6, h = 6;
+    for (int type = 0; type <= 4; ++type) {
+        const bool colour = type >= 3;
+        const auto patch = make_patch(w, h, colour ? 3 : 1);
+        const Sampling s(colour ? common::IMAGE_RGB : common::IMAGE_GRAY, w, static_cast<geometric::InterpolationType>(type));
+        const unsigned char* p = &patch[static_cast<std::size_t>((2 * w + 2) * (colour ? 3 : 1))];
+        for (const float fx : kFractions) {
+            unsigned char bound[3] = {7, 7, 7}, visited[3] = {7, 7, 7};
+            s(p, fx, 1.0f - fx, bound);
+            s.visit_rule([&](const auto& rule) { rule(p, fx, 1.0f - fx, visited); });
+            ASSERT_EQ(std::memcmp(bound, visited, 3), 0) << type << " " << fx;
+        }
+    }
+    const Sampling empty(common::IMAGE_BINARY, w, geometric::INTERPOLATION_NEAREST);
+    EXPECT_THROW(empty.visit_rule([](const auto&) {}), boost::bad_function_call);
 }
 
 TEST(Sampling, OneDimensionalRulesStepThroughTheirSamples) {
