@@ -93,14 +93,15 @@ struct ColourLinear {
         const __m128i zero = _mm_setzero_si128();
         const __m128i top = _mm_unpacklo_epi8(load_two_pixels(p), zero);  // words l0 l1 l2 r0 r1 r2
         const __m128i bottom = _mm_unpacklo_epi8(load_two_pixels(p + r), zero);
-        const __m128 gx = _mm_set1_ps(1.0f - fx), vx = _mm_set1_ps(fx);
-        const __m128 gy = _mm_set1_ps(1.0f - fy), vy = _mm_set1_ps(fy);
+        const __m128 one = _mm_set1_ps(1.0f);
+        const __m128 vx = _mm_set1_ps(fx), gx = _mm_sub_ps(one, vx);
+        const __m128 vy = _mm_set1_ps(fy), gy = _mm_sub_ps(one, vy);
         const __m128 upper = blend_lanes(left_of(top, zero), right_of(top, zero), vx, gx);
         const __m128 lower = blend_lanes(left_of(bottom, zero), right_of(bottom, zero), vx, gx);
         const __m128i value = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(lower, vy), _mm_mul_ps(upper, gy)));
         const auto packed = static_cast<unsigned>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(value, value), zero)));
-        out[0] = static_cast<unsigned char>(packed);
-        out[1] = static_cast<unsigned char>(packed >> 8);
+        const auto low = static_cast<std::uint16_t>(packed);
+        std::memcpy(out, &low, 2);
         out[2] = static_cast<unsigned char>(packed >> 16);
     }
 
