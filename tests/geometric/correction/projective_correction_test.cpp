@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+#include "support/allocation_guards.h"
+
 namespace {
 
 using common::BasicImage;
@@ -398,6 +400,21 @@ TEST(ProjectiveCorrection, WrappedBinaryInputIsNotChanged) {
     EXPECT_EQ(host, before);
     EXPECT_EQ(page.get_pixel(0, 0), 1u);
     EXPECT_EQ(page.get_pixel(5, 5), 0u);
+}
+
+TEST(ProjectiveCorrection, WrappedBinaryOutputWithoutItsTemporaryIsLeftAlone) {
+    BasicImage input = half_black();
+    std::vector<unsigned char> host(4 * 16, 0xA5);
+    BasicImage page(host.data(), 16, 24, common::IMAGE_BINARY);
+    ProjectiveCorrection correction(&input, &page);
+    correction.set_control_points(kPastTheRightSide);
+    bool done = true;
+    {
+        test_support::FailingAllocations failing;
+        done = correction.run_correction();
+    }
+    EXPECT_FALSE(done);
+    EXPECT_EQ(host, std::vector<unsigned char>(4 * 16, 0xA5));
 }
 
 // ---- Wrapped outputs and refused images ---------------------------------------------------------
