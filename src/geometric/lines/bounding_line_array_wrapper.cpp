@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "geometric/lines/image_cross_section_profiling.h"
 #include "geometric/primitives/angle_and_area.h"
@@ -238,15 +239,16 @@ double BoundingLineArrayWrapper::boundary_pair_distance(geometric::Direction dir
 }
 
 void BoundingLineArrayWrapper::calculate_gap_distance(std::vector<double>& gaps) const {
+    gaps.assign(4, std::numeric_limits<double>::infinity());
     const BoundingLine& left = boundaries_[BOUNDING_LINE_LEFT];
     const BoundingLine& top = boundaries_[BOUNDING_LINE_TOP];
     const BoundingLine& right = boundaries_[BOUNDING_LINE_RIGHT];
     const BoundingLine& bottom = boundaries_[BOUNDING_LINE_BOTTOM];
+    if (!has_end_points(left) || !has_end_points(top) || !has_end_points(right) || !has_end_points(bottom)) return;
     const double bottom_left = point_gap(left.line_.points[1], bottom.line_.points[0]);
     const double top_left = point_gap(left.line_.points[0], top.line_.points[0]);
     const double top_right = point_gap(top.line_.points[1], right.line_.points[0]);
     const double bottom_right = point_gap(right.line_.points[1], bottom.line_.points[1]);
-    gaps.resize(4);
     gaps[BOUNDING_LINE_LEFT] = std::min(bottom_left, top_left);
     gaps[BOUNDING_LINE_TOP] = std::min(top_left, top_right);
     gaps[BOUNDING_LINE_RIGHT] = std::min(top_right, bottom_right);

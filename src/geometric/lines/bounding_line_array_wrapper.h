@@ -103,8 +103,8 @@ public:
     // Mean distance of the left side's points to the right side's line (direction 1), or of
     // the top side's points to the bottom side's line; 0 when a side of the pair is not set.
     double boundary_pair_distance(geometric::Direction direction) const;
-    // gaps becomes, per side, the smaller end-point gap at its two corners. All four sides
-    // must be set.
+    // gaps becomes, per side, the smaller end-point gap at its two corners; all four are
+    // infinite unless the four sides are set.
     void calculate_gap_distance(std::vector<double>& gaps) const;
     // gaps[position] <= maxClosingGap_, or below 0.3 of that side's length.
     bool is_boundary_closed_with_neighbors(const std::vector<double>& gaps,

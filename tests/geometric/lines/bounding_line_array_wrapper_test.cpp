@@ -4,6 +4,7 @@
 
 #include <boost/make_shared.hpp>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "geometric/lines/image_cross_section_profiling.h"
@@ -538,6 +539,9 @@ TEST_F(PageArray, CornerGapsAndClosure) {
     EXPECT_FALSE(array.is_boundary_closed_with_neighbors(gaps, kBottom));  // 60 > 50 and 60 / 189.7 > 0.3
 
     array.boundaries_[kBottom] = side_through(kBottom, P(0, 160), P(300, 160));
+    array.boundaries_[kTop].clear();
+    array.calculate_gap_distance(gaps);
+    EXPECT_EQ(gaps, std::vector<double>(4, std::numeric_limits<double>::infinity()));
     const struct {
         double gap;
         bool closed;
