@@ -17,7 +17,8 @@ struct OVELIN_API ProjectiveRegistrationPara {
     int maximum_working_dimension = 1500;
     // Share of the working image's width used by the vertical vanishing-point search.
     float feature_width_fraction = 0.2f;
-    // Degrees within which a pair of opposite sides counts as parallel.
+    // Degrees within which a pair of opposite sides counts as parallel; this plus 0.1 is the
+    // tolerance within which the sides of that direction count as aligned with the image axis.
     float horizontal_angle_disparity = 0.2f;
     float vertical_angle_disparity = 0.4f;
     // Validation requires every corner inside the image.

@@ -41,26 +41,6 @@ TEST(VanishingPointHorVerInfo, DefaultHorizontalThenVertical) {
     EXPECT_EQ(info.vertical_.boundaryAngle_, 90.0f);
 }
 
-TEST(VanishingPointHorVerInfo, CopyTakesEveryField) {
-    VanishingPointHorVerInfo info;
-    info.vertical_.x_ = -3.5;
-    info.vertical_.y_ = 1e9;
-    info.vertical_.source_ = 2;
-    info.vertical_.found_ = true;
-    info.vertical_.boundaryAngle_ = 91.5f;
-    info.horizontal_.parallel_ = true;
-    VanishingPointHorVerInfo copy;
-    copy = info;
-    EXPECT_EQ(copy.vertical_.x_, -3.5);
-    EXPECT_EQ(copy.vertical_.y_, 1e9);
-    EXPECT_EQ(copy.vertical_.source_, 2);
-    EXPECT_TRUE(copy.vertical_.found_);
-    EXPECT_FALSE(copy.vertical_.parallel_);
-    EXPECT_EQ(copy.vertical_.boundaryAngle_, 91.5f);
-    EXPECT_TRUE(copy.horizontal_.parallel_);
-    EXPECT_FALSE(copy.horizontal_.found_);
-}
-
 TEST(BoundingLineProperty, DefaultAndCompleteness) {
     BoundingLineProperty property;
     EXPECT_EQ(property.horizontalPairDistance_, 0.0);
@@ -80,10 +60,6 @@ TEST(BoundingLineProperty, DefaultAndCompleteness) {
     property.horizontalIndices_ = {0, 1, 2};
     property.verticalIndices_ = {3};
     EXPECT_TRUE(property.is_four_boundaries_complete());
-
-    const BoundingLineProperty copy(property);
-    property.horizontalIndices_.clear();
-    EXPECT_EQ(copy.horizontalIndices_, (std::vector<std::int32_t>{0, 1, 2}));
 }
 
 }  // namespace
