@@ -42,6 +42,31 @@ OVELIN_API const char* ovelin_get_version_number(void);
 OVELIN_API const char* ovelin_get_branch_name(void);
 OVELIN_API const char* ovelin_get_sha(void);
 
+/* ---- Line segment detector -----------------------------------------------------------
+ * lsd_create returns a detector with the default parameters (throws std::bad_alloc to a C++
+ * host when memory runs out); destroy_lsd frees it and accepts null.
+ * search_for_line_segments finds the straight segments of an 8-bit grey record (rows of
+ * width bytes, unpadded; a binary record is read as black 0 and white 255; resolutions and
+ * the channel count are not read) and returns *count records, coordinates in pixels of the
+ * record. The array comes from the C heap, outlives the handle and goes back to clean_lines
+ * (or free), also when *count is 0. A null handle, record or data pointer, or a record
+ * smaller than 2 x 2, gives no segments; a null count gives null. Allocation failure during
+ * the detection propagates as std::bad_alloc. */
+typedef struct LineSegmentCApi {
+    double x1;
+    double y1;
+    double x2;
+    double y2;
+    double width;
+    double p;       /* probability of a random pixel being aligned at the segment's precision */
+    double log_nfa; /* -log10 of the number of false alarms */
+} LineSegmentCApi;
+
+OVELIN_API void* lsd_create(void);
+OVELIN_API void destroy_lsd(void* handle);
+OVELIN_API LineSegmentCApi* search_for_line_segments(void* handle, const ImageCApi* image, int* count);
+OVELIN_API void clean_lines(LineSegmentCApi* lines);
+
 #ifdef __cplusplus
 }
 #endif

@@ -2,6 +2,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "api/ovelin.h"
+
 namespace {
 
 class HostLibrary : public ::testing::Test {
@@ -46,6 +50,39 @@ TEST_F(HostLibrary, VersionQueriesAnswerTheirStaticTexts) {
 TEST_F(HostLibrary, InternalHooksAreNotReachable) {
     EXPECT_EQ(dlsym(handle_, "_ZN6common13hooked_mallocEm"), nullptr);
     EXPECT_EQ(dlsym(handle_, "_ZN6common15set_malloc_hookEPFPvmPFS0_mEE"), nullptr);
+}
+
+TEST_F(HostLibrary, LineSegmentDetectorFindsTheSidesOfABox) {
+    using Create = void* (*)();
+    using Destroy = void (*)(void*);
+    using Search = LineSegmentCApi* (*)(void*, const ImageCApi*, int*);
+    using Clean = void (*)(LineSegmentCApi*);
+    Create create = resolve<Create>("lsd_create");
+    Destroy destroy = resolve<Destroy>("destroy_lsd");
+    Search search = resolve<Search>("search_for_line_segments");
+    Clean clean = resolve<Clean>("clean_lines");
+    ASSERT_TRUE(create && destroy && search && clean);
+
+    const int width = 120, height = 90;
+    std::vector<unsigned char> page(width * height, 240);
+    for (int y = 20; y < 70; ++y)
+        for (int x = 30; x < 100; ++x) page[y * width + x] = 20;
+    const ImageCApi record{width, height, 300, 300, 1, 0, page.data()};
+    void* detector = create();
+    ASSERT_NE(detector, nullptr);
+    int count = -1;
+    LineSegmentCApi* lines = search(detector, &record, &count);
+    destroy(detector);
+    ASSERT_EQ(count, 4);
+    for (int i = 0; i < count; ++i) {
+        const bool horizontal = lines[i].y1 == lines[i].y2 || (lines[i].y1 - lines[i].y2) * (lines[i].y1 - lines[i].y2) < 1.0;
+        const double at = horizontal ? lines[i].y1 : lines[i].x1;
+        const bool on_side = horizontal ? (at > 18.0 && at < 21.0) || (at > 68.0 && at < 71.0)
+                                        : (at > 28.0 && at < 31.0) || (at > 98.0 && at < 101.0);
+        EXPECT_TRUE(on_side) << lines[i].x1 << "," << lines[i].y1 << " " << lines[i].x2 << "," << lines[i].y2;
+        EXPECT_GT(lines[i].log_nfa, 0.0);
+    }
+    clean(lines);
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+// Angle arithmetic shared by the line segment detector's stages: the undefined-angle
+// marker, the alignment test of a level-line angle against a direction, angle differences
+// folded into (-pi, pi], and the principal axis of a weighted inertia.
+#pragma once
+
+#include <cmath>
+
+namespace geometric {
+
+// Level-line angle of a pixel whose gradient is too weak to define one.
+constexpr double kUndefinedAngle = -1024.0;
+constexpr double kPi = 3.14159265358979323846;
+// The detector's full turn and three quarters of it, as the literals it compares with.
+constexpr double kFullTurn = 6.28318530718;
+constexpr double kThreeQuarterTurn = 4.71238898038;
+
+// True when a defined angle lies within prec of theta, both in radians; an undefined angle
+// is never aligned.
+inline bool is_aligned_angle(double angle, double theta, double prec) {
+    if (angle == kUndefinedAngle) return false;
+    double d = std::fabs(angle - theta);
+    if (d > kThreeQuarterTurn) d = std::fabs(d - kFullTurn);
+    return d <= prec;
+}
+
+// a - b brought into (-pi, pi] by whole turns.
+inline double signed_angle_difference(double a, double b) {
+    double d = a - b;
+    while (d <= -kPi) d += kFullTurn;
+    while (d > kPi) d -= kFullTurn;
+    return d;
+}
+
+inline double angle_difference(double a, double b) { return std::fabs(signed_angle_difference(a, b)); }
+
+// Direction of the principal axis of an inertia (Ixx = sum w dy^2, Iyy = sum w dx^2,
+// Ixy = -sum w dx dy): the eigenvector of the smaller eigenvalue, as an angle in [-pi, pi].
+inline double principal_axis_angle(double ixx, double iyy, double ixy) {
+    const double lambda = 0.5 * (ixx + iyy - std::sqrt((ixx - iyy) * (ixx - iyy) + 4.0 * ixy * ixy));
+    return std::fabs(ixx) > std::fabs(iyy) ? std::atan2(lambda - ixx, ixy) : std::atan2(ixy, lambda - iyy);
+}
+
+}  // namespace geometric

@@ -1,0 +1,145 @@
+#include "geometric/lines/nfa.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "geometric/lines/level_line_angles.h"
+#include "geometric/lines/reciprocal_table.h"
+
+namespace geometric {
+namespace {
+
+constexpr double kLn10 = 2.30258509299404568402;
+constexpr double kTailTolerance = 0.1;
+
+// Relative equality: the difference at most 100 epsilon times the larger magnitude, that
+// magnitude floored at the smallest normal double.
+bool nearly_equal(double a, double b) {
+    if (a == b) return true;
+    const double big = std::max(std::max(std::fabs(a), std::fabs(b)), DBL_MIN);
+    return std::fabs(a - b) <= 100.0 * DBL_EPSILON * big;
+}
+
+// y on the side from (xa, ya) to (xb, yb) at column x; a vertical side gives its lower end.
+double side_low(double x, double xa, double ya, double xb, double yb) {
+    if (nearly_equal(xa, xb)) return std::min(ya, yb);
+    return ya + (x - xa) * (yb - ya) / (xb - xa);
+}
+
+double side_high(double x, double xa, double ya, double xb, double yb) {
+    if (nearly_equal(xa, xb)) return std::max(ya, yb);
+    return ya + (x - xa) * (yb - ya) / (xb - xa);
+}
+
+}  // namespace
+
+double log_number_of_tests(double width, double height) {
+    return 5.0 * (std::log10(width) + std::log10(height)) / 2.0 + std::log10(11.0);
+}
+
+int minimal_region_size(double log_nt, double p) { return static_cast<int>(-log_nt / std::log10(p)); }
+
+double log_gamma_lanczos(double x) {
+    static const double q[7] = {75122.6331530, 80916.6278952, 36308.2951477, 8687.24529705,
+                                1168.92649479, 83.8676043424, 2.50662827511};
+    double series = 0.0;
+    double logs = 0.0;
+    double power = 1.0;
+    for (int j = 0; j < 7; ++j) {
+        series += q[j] * power;
+        power *= x;
+        logs += std::log(x + j);
+    }
+    return std::log(series) + (x + 0.5) * std::log(x + 5.5) - (x + 5.5) - logs;
+}
+
+double log_gamma_windschitl(double x) {
+    return 0.918938533204673 + (x - 0.5) * std::log(x) - x +
+           0.5 * x * std::log(x * std::sinh(1.0 / x) + 1.0 / (810.0 * std::pow(x, 6.0)));
+}
+
+double log_gamma(double x) { return x > 15.0 ? log_gamma_windschitl(x) : log_gamma_lanczos(x); }
+
+double calculate_nfa(int n, int k, double p, double log_nt) {
+    if (n == 0 || k == 0) return -log_nt;
+    if (n == k) return -log_nt - static_cast<double>(n) * std::log10(p);
+
+    const double ratio = p / (1.0 - p);
+    const double log_first_term = log_gamma(static_cast<double>(n) + 1.0) - log_gamma(static_cast<double>(k) + 1.0) -
+                                  log_gamma(static_cast<double>(n - k) + 1.0) + static_cast<double>(k) * std::log(p) +
+                                  static_cast<double>(n - k) * std::log(1.0 - p);
+    double term = std::exp(log_first_term);
+    if (term == 0.0) {
+        if (static_cast<double>(k) > static_cast<double>(n) * p) return -log_first_term / kLn10 - log_nt;
+        return -log_nt;
+    }
+
+    const double* inverse = reciprocal_table();
+    double tail = term;
+    for (int i = k + 1; i <= n; ++i) {
+        const double factor = i < kReciprocalTableSize ? static_cast<double>(n - i + 1) * inverse[i]
+                                                        : static_cast<double>(n - i + 1) / static_cast<double>(i);
+        const double multiplier = factor * ratio;
+        term *= multiplier;
+        tail += term;
+        if (factor < 1.0) {
+            const double remaining =
+                term * ((1.0 - std::pow(multiplier, static_cast<double>(n - i + 1))) / (1.0 - multiplier) - 1.0);
+            if (remaining < kTailTolerance * std::fabs(-std::log10(tail) - log_nt) * tail) break;
+        }
+    }
+    return -std::log10(tail) - log_nt;
+}
+
+double calculate_rectangle_nfa(const LineSegmentRect& rect, const ImageObject<double>& angles, double log_nt) {
+    const double dx = std::cos(rect.theta);
+    const double dy = std::sin(rect.theta);
+    const double half = rect.width / 2.0;
+    // Corners in circular order: first end point and second on one side, then back.
+    const double cx[4] = {rect.x1 - dy * half, rect.x2 - dy * half, rect.x2 + dy * half, rect.x1 + dy * half};
+    const double cy[4] = {rect.y1 + dx * half, rect.y2 + dx * half, rect.y2 - dx * half, rect.y1 - dx * half};
+    for (int k = 0; k < 4; ++k) {
+        if (!std::isfinite(cx[k]) || !std::isfinite(cy[k])) return calculate_nfa(0, 0, rect.p, log_nt);
+    }
+
+    // Rotate so that corner 0 has the smallest x and corner 2 the largest; corners 0-3-2
+    // then bound the columns from below and 0-1-2 from above.
+    int shift;
+    if (rect.x1 < rect.x2 && rect.y1 <= rect.y2) shift = 0;
+    else if (rect.x1 >= rect.x2 && rect.y1 < rect.y2) shift = 1;
+    else if (rect.x1 > rect.x2 && rect.y1 >= rect.y2) shift = 2;
+    else shift = 3;
+    double vx[4], vy[4];
+    for (int k = 0; k < 4; ++k) {
+        vx[k] = cx[(k + shift) % 4];
+        vy[k] = cy[(k + shift) % 4];
+    }
+
+    const int width = static_cast<int>(angles.width());
+    const int height = static_cast<int>(angles.height());
+    const double* pixels = angles.data();
+    int n = 0;
+    int k = 0;
+    // Columns and rows outside the image hold no counted point, so the walk is limited to it.
+    const double first_column = std::max(std::ceil(vx[0]), 0.0);
+    const double last_column = std::min(vx[2], static_cast<double>(width - 1));
+    for (double column = first_column; column <= last_column; column += 1.0) {
+        const double low = column < vx[3] ? side_low(column, vx[0], vy[0], vx[3], vy[3])
+                                          : side_low(column, vx[3], vy[3], vx[2], vy[2]);
+        const double high = column < vx[1] ? side_high(column, vx[0], vy[0], vx[1], vy[1])
+                                           : side_high(column, vx[1], vy[1], vx[2], vy[2]);
+        const double first_row = std::max(std::ceil(low), 0.0);
+        const double last_row = std::min(high, static_cast<double>(height - 1));
+        if (!(first_row <= last_row)) continue;
+        const int x = static_cast<int>(column);
+        const int y_end = static_cast<int>(std::floor(last_row));
+        for (int y = static_cast<int>(first_row); y <= y_end; ++y) {
+            ++n;
+            if (is_aligned_angle(pixels[x + static_cast<long>(y) * width], rect.theta, rect.prec)) ++k;
+        }
+    }
+    return calculate_nfa(n, k, rect.p, log_nt);
+}
+
+}  // namespace geometric
