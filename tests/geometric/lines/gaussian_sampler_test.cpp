@@ -36,7 +36,7 @@ TEST_P(GaussianSampling, SizesAndLevels) {
         EXPECT_NEAR(edge.at(0, y), 0.0, 1e-9);
         EXPECT_NEAR(edge.at(edge.width() - 1, y), 200.0, 1e-9);
         for (std::uint32_t x = 1; x < edge.width(); ++x) ASSERT_GE(edge.at(x, y) + 1e-9, edge.at(x - 1, y));
-        EXPECT_EQ(edge.at(edge.width() / 2, y), edge.at(edge.width() / 2, 0));
+        EXPECT_NEAR(edge.at(edge.width() / 2, y), edge.at(edge.width() / 2, 0), 1e-9);
     }
 }
 
