@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "api/image_c_api_transformer.h"
 #include "api/ovelin.h"
 #include "common/image/image.h"
 #include "geometric/lines/line_segment_generator.h"
@@ -16,26 +17,26 @@ static_assert(offsetof(LineSegmentCApi, width) == 32 && offsetof(LineSegmentCApi
 namespace {
 
 // A binary record as grey: black 0, white 255.
-geometric::ImageObject<unsigned char> grey_from_binary(const ImageCApi& record) {
-    const std::uint32_t width = static_cast<std::uint32_t>(record.width);
-    const std::uint32_t height = static_cast<std::uint32_t>(record.height);
-    const std::size_t stride = static_cast<std::size_t>(common::bytes_per_line_of(common::IMAGE_BINARY, record.width));
-    geometric::ImageObject<unsigned char> grey(width, height);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const unsigned char* bits = record.data + y * stride;
-        unsigned char* out = grey.row(y);
-        for (std::uint32_t x = 0; x < width; ++x) {
-            out[x] = (bits[x >> 3] & (0x80u >> (x & 7u))) != 0 ? 0 : 255;
-        }
+void grey_from_binary(const ImageCApi& record, common::BasicImage& grey) {
+    common::BasicImage binary;
+    ovelin::ImageCApiTransformer::transform_c_api_image_to_image(record, binary);
+    try {
+        grey.assign_gray_from_binary(binary);
+    } catch (const char*) {
+        throw std::bad_alloc();
     }
-    return grey;
 }
 
 std::vector<geometric::LineSegmentRect> detect(geometric::LineSegmentGenerator& detector, const ImageCApi& record) {
     std::vector<geometric::LineSegmentRect> segments;
     if (record.data == nullptr || record.width < 2 || record.height < 2) return segments;
     if (record.is_binary != 0) {
-        detector.generate_line_segments(grey_from_binary(record), segments);
+        common::BasicImage grey;
+        grey_from_binary(record, grey);
+        detector.generate_line_segments(
+            geometric::ImageObject<unsigned char>(static_cast<std::uint32_t>(grey.width()),
+                                                  static_cast<std::uint32_t>(grey.height()), grey.data()),
+            segments);
     } else {
         const geometric::ImageObject<unsigned char> grey(static_cast<std::uint32_t>(record.width),
                                                          static_cast<std::uint32_t>(record.height), record.data);
