@@ -1,0 +1,60 @@
+// Building blocks the box filters share: running sums along a row, and the rounded window
+// mean, written so that they vectorize.
+//
+// Window sums are differences of running sums held in 32 bits: the running sums may wrap,
+// the differences are exact as long as a window's sum stays below 2^31 (255 * kw * kh does
+// up to windows of 8.4 million pixels; larger ones take the 64-bit paths of the filters).
+#pragma once
+
+#include <cstdint>
+
+namespace geometric {
+
+// current[0] = 0 and current[c + 1] = above[c + 1] + line[0] + ... + line[c] for c < count:
+// one row of a summed-area table from the row above it.
+void add_running_sums(const unsigned char* line, int count, const std::uint32_t* above, std::uint32_t* current);
+
+// running[0] = 0 and running[c + 1] = values[0] + ... + values[c] for c < count.
+void running_sums(const std::uint32_t* values, int count, std::uint32_t* running);
+
+// The window mean rounded half up, (2 * sum + n) / (2 * n), for sums of up to 255 * n.
+class RoundedMean {
+public:
+    explicit RoundedMean(std::int64_t count);
+
+    // Computed as (2 * sum + n + 0.5) / (2 * n), truncated, with the reciprocal of 2n in
+    // double: the product is within 2^-44 of the quotient, far closer than the 1 / (4n) that
+    // separates it from the next integer, so the result is the integer division's.
+    template <typename Sum>
+    unsigned char operator()(Sum sum) const {
+        return static_cast<unsigned char>(
+            static_cast<int>((2.0 * static_cast<double>(sum) + count_ + 0.5) * reciprocal_));
+    }
+
+    // out[i] = the mean of sum_at(i) for i < length, sum_at(i) being a window sum below 2^31
+    // as uint32. Windows of up to 8192 pixels use single precision, which gives the same
+    // results (checked for every such count and every sum; the product is within 2^-15 of
+    // the quotient) four pixels at a time.
+    template <typename SumAt>
+    void write(int length, unsigned char* __restrict out, SumAt sum_at) const {
+        if (n_ <= 8192) {
+            const float count = count_single_;
+            const float reciprocal = reciprocal_single_;
+            for (int i = 0; i < length; ++i) {
+                const auto sum = static_cast<float>(static_cast<std::int32_t>(sum_at(i)));
+                out[i] = static_cast<unsigned char>(static_cast<int>((2.0f * sum + count + 0.5f) * reciprocal));
+            }
+        } else {
+            for (int i = 0; i < length; ++i) out[i] = (*this)(static_cast<std::int32_t>(sum_at(i)));
+        }
+    }
+
+private:
+    std::int64_t n_;
+    double count_;
+    double reciprocal_;
+    float count_single_;
+    float reciprocal_single_;
+};
+
+}  // namespace geometric
