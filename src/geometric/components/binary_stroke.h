@@ -1,0 +1,41 @@
+// BinaryStroke: the runs of one vertically connected piece of a blob, with their pixel count
+// and box.
+//
+// Connected-component labelling starts a stroke with a run and adds one run of each later row
+// while the piece continues. The run pointers point into a RunsInImage (or RunsInLine) owned
+// elsewhere; the stroke never owns the runs, only its list of (run, row) pairs.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "api/ovelin_export.h"
+#include "geometric/components/binary_run.h"
+#include "geometric/primitives/geobox.h"
+
+namespace geometric {
+
+class OVELIN_API BinaryStroke {
+public:
+    using RunAtRow = std::pair<const BinaryRun*, std::int32_t>;
+
+    std::int32_t pixel_count;
+    std::vector<RunAtRow> runs;  // in the order added; empty when runs are not kept
+    Geobox<int> box;
+
+    // pixel_count 0, no runs, the default (empty) box.
+    BinaryStroke();
+    BinaryStroke(const BinaryStroke& other);
+    BinaryStroke(BinaryStroke&& other) noexcept;
+    BinaryStroke& operator=(const BinaryStroke& other);
+    BinaryStroke& operator=(BinaryStroke&& other) noexcept;
+    ~BinaryStroke();
+
+    // Starts the stroke afresh with a run found in row; keep records the pair.
+    void init(const BinaryRun* run, int row, bool keep);
+    // Adds a run of a later row: the box grows to it (its top row stays), the count by its size.
+    void update(const BinaryRun* run, int row, bool keep);
+};
+
+}  // namespace geometric

@@ -1,0 +1,277 @@
+#include "geometric/components/connected_component_calculator.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "common/image/geometricexception.h"
+
+namespace geometric {
+
+ConnectedComponentCalculator::ConnectedComponentCalculator()
+    : keep_runs(1), eight_neighbourhood(1), pool(10), neighbour_offset(1), formulated(false) {}
+
+ConnectedComponentCalculator::~ConnectedComponentCalculator() = default;
+
+BinaryConnectedComponent* ConnectedComponentCalculator::new_element(const BinaryRun* run, int row) {
+    BinaryConnectedComponent* element = pool.allocate();
+    element->stroke.init(run, row, keep_runs != 0);
+    return element;
+}
+
+void ConnectedComponentCalculator::formulate_connected_components(const common::Image& page) {
+    const int height = page.height();
+    const int width = page.width();
+    const bool binary = page.image_type() == common::IMAGE_BINARY;
+    if (height > 0 && !binary && page.image_type() != common::IMAGE_GRAY)
+        throw Geometricexception("runs need a binary or grey page");
+
+    // The new runs are complete before the old blobs go, so a failure leaves the old page.
+    boost::shared_ptr<RunsInImage> runs;
+    if (keep_runs != 0) runs.reset(new RunsInImage(page));
+    pool.clear();
+    runs_in_image = runs;
+    formulated = true;
+    neighbour_offset = eight_neighbourhood != 0 ? 1 : 0;
+    if (height <= 0) return;
+
+    std::vector<BeingProcessedStroke> previous;
+    std::vector<BeingProcessedStroke> current;
+    if (keep_runs != 0) {
+        init_strokes_of_first_line(runs->front(), previous);
+        for (int y = 1; y < height; ++y) {
+            current.clear();
+            process_line((*runs)[y], y, previous, current);
+            previous.swap(current);
+        }
+        return;
+    }
+    // Without kept runs, two row lists serve in turn, so the previous row's runs stay valid
+    // while the current row is labelled.
+    RunsInLine lines[2];
+    const int start_bit = binary ? page.bit_offset() : 0;
+    auto find_runs = [&](RunsInLine& line, int y) {
+        if (binary) line.formulate_runs(page.row(y), start_bit, width);
+        else line.formulate_gray_runs(page.row(y), 0, width);
+    };
+    find_runs(lines[0], 0);
+    init_strokes_of_first_line(lines[0], previous);
+    for (int y = 1; y < height; ++y) {
+        RunsInLine& line = lines[y & 1];
+        find_runs(line, y);
+        current.clear();
+        process_line(line, y, previous, current);
+        previous.swap(current);
+    }
+}
+
+void ConnectedComponentCalculator::init_strokes_of_first_line(const RunsInLine& runs,
+                                                              std::vector<BeingProcessedStroke>& strokes) {
+    for (const BinaryRun& run : runs) strokes.push_back(BeingProcessedStroke{new_element(&run, 0), &run});
+}
+
+void ConnectedComponentCalculator::process_line(const RunsInLine& runs, int row,
+                                                const std::vector<BeingProcessedStroke>& previous,
+                                                std::vector<BeingProcessedStroke>& current) {
+    const bool keep = keep_runs != 0;
+    const int offset = neighbour_offset;
+    const std::size_t count = previous.size();
+    std::size_t i = 0;
+    BinaryConnectedComponent* last_assigned = nullptr;
+    for (const BinaryRun& r : runs) {
+        BinaryConnectedComponent* e = nullptr;
+        while (i < count && r.first > previous[i].run->last + offset) ++i;
+        while (i < count && previous[i].run->first <= r.last + offset) {
+            BinaryConnectedComponent* touched = previous[i].component;
+            if (e == nullptr) {
+                if (touched == last_assigned) {
+                    // The stroke also touched the previous run of this row: the blob branches,
+                    // and the new element heads the joined chain.
+                    e = new_element(&r, row);
+                    e->merge(*touched);
+                } else {
+                    e = touched;
+                    e->stroke.update(&r, row, keep);
+                }
+            } else if (e->get_first_element() != touched->get_first_element()) {
+                e->merge(*touched);
+            }
+            if (previous[i].run->last > r.last) break;  // it may touch the next run too
+            ++i;
+        }
+        if (e == nullptr) e = new_element(&r, row);
+        current.push_back(BeingProcessedStroke{e, &r});
+        last_assigned = e;
+    }
+}
+
+void ConnectedComponentCalculator::formulate_if_needed(const common::Image& page) {
+    if (!formulated) formulate_connected_components(page);
+}
+
+BinaryConnectedComponentIterator ConnectedComponentCalculator::begin() {
+    BinaryConnectedComponentIterator it(pool.begin());
+    if (!it.is_end() && !it->is_top_level()) ++it;
+    return it;
+}
+
+BinaryConnectedComponentIterator ConnectedComponentCalculator::end() { return BinaryConnectedComponentIterator(pool.end()); }
+
+int ConnectedComponentCalculator::size() {
+    int count = 0;
+    for (auto it = begin(); it != end(); ++it) ++count;
+    return count;
+}
+
+bool ConnectedComponentCalculator::isemptyblob() const { return pool.first_block_empty(); }
+
+void ConnectedComponentCalculator::calculate_blob_dimensions(const common::Image& page, std::vector<int>& heights,
+                                                             std::vector<int>& widths) {
+    formulate_if_needed(page);
+    for (auto it = begin(); it != end(); ++it) {
+        const Geobox<int> box = it->get_bounding_box();
+        heights.push_back(box.maxY_ - box.minY_ + 1);
+        widths.push_back(box.maxX_ - box.minX_ + 1);
+    }
+}
+
+void ConnectedComponentCalculator::calculate_blob_heights(const common::Image& page, std::vector<int>& heights) {
+    formulate_if_needed(page);
+    for (auto it = begin(); it != end(); ++it) {
+        const Geobox<int> box = it->get_bounding_box();
+        heights.push_back(box.maxY_ - box.minY_ + 1);
+    }
+}
+
+void ConnectedComponentCalculator::calculate_blob_widths(const common::Image& page, std::vector<int>& widths) {
+    formulate_if_needed(page);
+    for (auto it = begin(); it != end(); ++it) {
+        const Geobox<int> box = it->get_bounding_box();
+        widths.push_back(box.maxX_ - box.minX_ + 1);
+    }
+}
+
+void ConnectedComponentCalculator::calculate_label_image(const common::Image& page, std::vector<int>& labels,
+                                                         int border) {
+    const long long grid_width = static_cast<long long>(page.width()) + 2LL * border;
+    const long long grid_height = static_cast<long long>(page.height()) + 2LL * border;
+    formulate_if_needed(page);
+    const bool empty_grid = grid_width <= 0 || grid_height <= 0;
+    labels.assign(empty_grid ? 0 : static_cast<std::size_t>(grid_width * grid_height), 0);
+    if (empty_grid) return;
+    int label = 0;
+    for (auto it = begin(); it != end(); ++it) {
+        ++label;
+        for (const BinaryConnectedComponent* e = &*it; e != nullptr; e = e->next) {
+            for (const BinaryStroke::RunAtRow& r : e->stroke.runs) {
+                const long long y = static_cast<long long>(r.second) + border;
+                if (y < 0 || y >= grid_height) continue;
+                const long long first = std::max<long long>(static_cast<long long>(r.first->first) + border, 0);
+                const long long last = std::min<long long>(static_cast<long long>(r.first->last) + border, grid_width - 1);
+                if (first > last) continue;
+                int* cells = labels.data() + y * grid_width;
+                std::fill(cells + first, cells + last + 1, label);
+            }
+        }
+    }
+}
+
+int ConnectedComponentCalculator::calculate_largest_blob_bounding_box(Geobox<int>& box) {
+    int best_area = 0;
+    bool found = false;
+    for (auto it = begin(); it != end(); ++it) {
+        const Geobox<int> b = it->get_bounding_box();
+        const int area = (b.maxY_ - b.minY_ + 1) * (b.maxX_ - b.minX_ + 1);
+        if (!found || area > best_area) {
+            best_area = area;
+            box = b;
+            found = true;
+        }
+    }
+    return best_area;
+}
+
+int ConnectedComponentCalculator::calculate_largest_blob_bounding_box(const std::vector<int>& xs,
+                                                                      const std::vector<int>& ys, Geobox<int>& box,
+                                                                      std::vector<int>& out_xs,
+                                                                      std::vector<int>& out_ys) {
+    if (xs.size() != ys.size()) throw Geometricexception("the point lists differ in length");
+    if (xs.empty()) return 0;
+    const auto [min_x, max_x] = std::minmax_element(xs.begin(), xs.end());
+    const auto [min_y, max_y] = std::minmax_element(ys.begin(), ys.end());
+    const int left = *min_x;
+    const int top = *min_y;
+    common::BasicImage points(*max_y - top + 1, *max_x - left + 1, common::IMAGE_GRAY);
+    const int width = points.width();
+    unsigned char* pixels = points.data();
+    std::fill(pixels, pixels + static_cast<std::size_t>(width) * points.height(), static_cast<unsigned char>(255));
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        pixels[static_cast<std::size_t>(ys[i] - top) * width + (xs[i] - left)] = 0;
+    formulate_connected_components(points);
+
+    BinaryConnectedComponent* best = nullptr;
+    unsigned int best_count = 0;
+    for (auto it = begin(); it != end(); ++it) {
+        const unsigned int count = it->count_pixel();
+        if (best == nullptr || count > best_count) {
+            best = &*it;
+            best_count = count;
+        }
+    }
+    Geobox<int> b = best->get_bounding_box();
+    b.minX_ += left;
+    b.maxX_ += left;
+    b.minY_ += top;
+    b.maxY_ += top;
+    box = b;
+    const std::size_t before = out_xs.size();
+    best->get_element_coordinates(out_xs, out_ys);
+    for (std::size_t i = before; i < out_xs.size(); ++i) {
+        out_xs[i] += left;
+        out_ys[i] += top;
+    }
+    return static_cast<int>(best_count);
+}
+
+void ConnectedComponentCalculator::create_images_formulated_with_selected_blobs(std::vector<int> indices,
+                                                                                common::BasicImage& binary) {
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    auto wanted = std::lower_bound(indices.begin(), indices.end(), 0);
+    int position = 0;
+    for (auto it = begin(); it != end() && wanted != indices.end(); ++it, ++position) {
+        if (position != *wanted) continue;
+        it->draw_blob_image(binary);
+        ++wanted;
+    }
+}
+
+void ConnectedComponentCalculator::obtain_blob_contours_one_by_one(const common::Image& page,
+                                                                   std::vector<Geocoordinate<int>>& points) {
+    formulate_if_needed(page);
+    points.reserve(points.size() + 100 * static_cast<std::size_t>(size()));
+    std::vector<int> xs;
+    std::vector<int> ys;
+    for (auto it = begin(); it != end(); ++it) {
+        xs.clear();
+        ys.clear();
+        it->get_boundary(xs, ys, true);
+        for (std::size_t i = 0; i < xs.size(); ++i) points.emplace_back(xs[i], ys[i]);
+    }
+}
+
+void ConnectedComponentCalculator::obtain_blob_top_points(const common::Image& page,
+                                                          std::vector<Geocoordinate<int>>& points) {
+    formulate_if_needed(page);
+    for (auto it = begin(); it != end(); ++it) {
+        Geocoordinate<int> point;
+        it->get_top_point(point);
+        points.push_back(point);
+    }
+}
+
+boost::shared_ptr<RunsInImage> ConnectedComponentCalculator::obtain_runs_in_image(const common::Image& page) {
+    formulate_if_needed(page);
+    return runs_in_image;
+}
+
+}  // namespace geometric

@@ -1,0 +1,90 @@
+// RunsInLine: the runs of foreground pixels of one row, left to right, and the two scans
+// that find them (a packed binary row, a grey row).
+//
+// Foreground is a set bit of a binary row and any byte other than 255 of a grey row. Two runs
+// of one row never touch. The binary scan works a byte at a time through the tables below and
+// skips empty stretches a 32-bit word at a time, so a row costs about its run count plus its
+// width / 32.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "api/ovelin_export.h"
+#include "geometric/components/binary_run.h"
+
+namespace geometric {
+
+namespace run_bits {
+
+// Bit position 0 is the most significant bit of a byte, the leftmost pixel.
+// The bits at positions p to 7.
+inline constexpr unsigned char kKeepFrom[8] = {0xff, 0x7f, 0x3f, 0x1f, 0x0f, 0x07, 0x03, 0x01};
+// The bits at positions 0 to p - 1.
+inline constexpr unsigned char kSetBefore[8] = {0x00, 0x80, 0xc0, 0xe0, 0xf0, 0xf8, 0xfc, 0xfe};
+
+struct FirstBitTables {
+    std::int32_t first_set[256];    // -1 for 0
+    std::int32_t first_clear[256];  // -1 for 255
+};
+
+constexpr FirstBitTables make_first_bit_tables() {
+    FirstBitTables tables{};
+    for (int value = 0; value < 256; ++value) {
+        tables.first_set[value] = -1;
+        tables.first_clear[value] = -1;
+        for (int p = 7; p >= 0; --p) {
+            if ((value & (0x80 >> p)) != 0) tables.first_set[value] = p;
+            else tables.first_clear[value] = p;
+        }
+    }
+    return tables;
+}
+
+inline constexpr FirstBitTables kFirstBit = make_first_bit_tables();
+
+}  // namespace run_bits
+
+class OVELIN_API RunsInLine {
+public:
+    // Empty, with room for 10 runs.
+    RunsInLine();
+    // Copies the runs; the copy's capacity is its size.
+    RunsInLine(const RunsInLine& other);
+    // Take the other's storage and leave it empty.
+    RunsInLine(RunsInLine&& other) noexcept;
+    RunsInLine& operator=(RunsInLine&& other) noexcept;
+    RunsInLine& operator=(const RunsInLine& other);
+    ~RunsInLine();
+
+    // Replaces the runs by those of a packed binary row (most significant bit first) read from
+    // bit start_bit >= 0 on; column 0 is the pixel at start_bit. Bits at or past width are
+    // background, so set padding bits never start or extend a run. Allocates only when the
+    // row has more runs than the list has room for.
+    void formulate_runs(const unsigned char* row, int start_bit, int width);
+    // Replaces the runs by those of a grey row of width bytes starting start bytes in;
+    // columns are counted from there.
+    void formulate_gray_runs(const unsigned char* row, int start, int width);
+
+    // Empties the list, keeping its capacity.
+    void clear() { runs.clear(); }
+    int size() const { return static_cast<int>(runs.size()); }
+    bool empty() const { return runs.empty(); }
+    int capacity() const { return static_cast<int>(runs.capacity()); }
+    void push_back(const BinaryRun& run) { runs.push_back(run); }
+
+    const BinaryRun& operator[](int i) const { return runs[static_cast<std::size_t>(i)]; }
+    BinaryRun& operator[](int i) { return runs[static_cast<std::size_t>(i)]; }
+    const BinaryRun* begin() const { return runs.data(); }
+    const BinaryRun* end() const { return runs.data() + runs.size(); }
+    BinaryRun* begin() { return runs.data(); }
+    BinaryRun* end() { return runs.data() + runs.size(); }
+
+    bool operator==(const RunsInLine& other) const { return runs == other.runs; }
+    bool operator!=(const RunsInLine& other) const { return !(*this == other); }
+
+private:
+    std::vector<BinaryRun> runs;
+};
+
+}  // namespace geometric

@@ -1,0 +1,341 @@
+#include "geometric/components/connected_component_calculator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "common/image/geometricexception.h"
+#include "component_pages.h"
+
+namespace {
+
+using component_pages::Art;
+using component_pages::binary_page;
+using component_pages::BlobSummary;
+using geometric::ConnectedComponentCalculator;
+using Box = geometric::Geobox<int>;
+
+std::vector<BlobSummary> blobs_of(ConnectedComponentCalculator& calculator) {
+    std::vector<BlobSummary> blobs;
+    for (auto it = calculator.begin(); it != calculator.end(); ++it) {
+        const Box b = it->get_bounding_box();
+        blobs.emplace_back(static_cast<int>(it->count_pixel()), b.maxX_, b.maxY_, b.minX_, b.minY_);
+    }
+    std::sort(blobs.begin(), blobs.end());
+    return blobs;
+}
+
+std::vector<Box> boxes_in_order(ConnectedComponentCalculator& calculator) {
+    std::vector<Box> boxes;
+    for (auto it = calculator.begin(); it != calculator.end(); ++it) boxes.push_back(it->get_bounding_box());
+    return boxes;
+}
+
+void expect_box(const Box& box, int max_x, int max_y, int min_x, int min_y) {
+    EXPECT_EQ(box.maxX_, max_x);
+    EXPECT_EQ(box.maxY_, max_y);
+    EXPECT_EQ(box.minX_, min_x);
+    EXPECT_EQ(box.minY_, min_y);
+}
+
+int count_blobs(const Art& art, bool eight) {
+    ConnectedComponentCalculator calculator;
+    calculator.eight_neighbourhood = eight ? 1 : 0;
+    calculator.formulate_connected_components(binary_page(art));
+    return calculator.size();
+}
+
+// Each row: the page, blobs with the 8- and with the 4-neighbourhood.
+struct NeighbourhoodCase {
+    Art art;
+    int eight, four;
+};
+
+class Neighbourhood : public ::testing::TestWithParam<NeighbourhoodCase> {};
+
+TEST_P(Neighbourhood, DecidesWhetherCornersConnect) {
+    const NeighbourhoodCase c = GetParam();
+    EXPECT_EQ(count_blobs(c.art, true), c.eight);
+    EXPECT_EQ(count_blobs(c.art, false), c.four);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Neighbourhood,
+                         ::testing::Values(NeighbourhoodCase{{"#.", ".#"}, 1, 2},
+                                           NeighbourhoodCase{{".#", "#."}, 1, 2},
+                                           NeighbourhoodCase{{"#.#", ".#.", "#.#"}, 1, 5},
+                                           NeighbourhoodCase{{"##.", ".##"}, 1, 1},
+                                           NeighbourhoodCase{{"#.#"}, 2, 2},
+                                           NeighbourhoodCase{{"...", "..."}, 0, 0}));
+
+TEST(ConnectedComponents, AUShapeIsOneBlobOfSeparateStrokesJoinedAtTheBottom) {
+    const Art u = {"#...#", "#...#", "#####"};
+    ConnectedComponentCalculator calculator;
+    calculator.formulate_connected_components(binary_page(u));
+    ASSERT_EQ(calculator.size(), 1);
+    auto blob = calculator.begin();
+    EXPECT_EQ(blob->count_pixel(), 9u);
+    EXPECT_EQ(blob->count_stroke(), 2);
+    expect_box(blob->get_bounding_box(), 4, 2, 0, 0);
+    EXPECT_EQ(blob->stroke.pixel_count + blob->next->stroke.pixel_count, 9);
+}
+
+TEST(ConnectedComponents, ABranchMovesTheBlobToItsNewHeadsPlaceInTheOrder) {
+    // The bar is made before the pixel on its right, but the second leg starts a new
+    // element that heads the bar's chain, so the pixel's blob comes first.
+    const Art inverted_u = {"###.#", "#.#.#"};
+    ConnectedComponentCalculator calculator;
+    calculator.formulate_connected_components(binary_page(inverted_u));
+    const std::vector<Box> boxes = boxes_in_order(calculator);
+    ASSERT_EQ(boxes.size(), 2u);
+    expect_box(boxes[0], 4, 1, 4, 0);
+    expect_box(boxes[1], 2, 1, 0, 0);
+    auto bar = ++calculator.begin();
+    EXPECT_EQ(bar->count_pixel(), 5u);
+    EXPECT_EQ(bar->count_stroke(), 2);
+    EXPECT_EQ(bar->stroke.box.minY_, 1) << "the head is the second leg's element";
+}
+
+TEST(ConnectedComponents, LabelImagesNumberBlobsInOrderInsideAZeroFrame) {
+    const Art art = {".....", ".#...", "...##", "....#"};
+    ConnectedComponentCalculator calculator;
+    std::vector<int> labels(200, 7);  // stale content is cleared
+    calculator.calculate_label_image(binary_page(art), labels, 2);
+    ASSERT_EQ(labels.size(), 9u * 8u);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            int expected = 0;
+            if (x == 3 && y == 3) expected = 1;
+            if ((y == 4 && (x == 5 || x == 6)) || (y == 5 && x == 6)) expected = 2;
+            EXPECT_EQ(labels[static_cast<std::size_t>(y * 9 + x)], expected) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(calculator.begin()->count_stroke(), 1);
+}
+
+TEST(ConnectedComponents, LabelGridOfASmallerPageLeavesOutPixelsOutsideIt) {
+    ConnectedComponentCalculator calculator;
+    calculator.formulate_connected_components(binary_page({"#....", ".....", "....#"}));
+    std::vector<int> labels;
+    calculator.calculate_label_image(binary_page({"..", ".."}), labels, 0);
+    EXPECT_EQ(labels, (std::vector<int>{1, 0, 0, 0}));
+    calculator.calculate_label_image(binary_page({"..", ".."}), labels, -1);
+    EXPECT_TRUE(labels.empty());
+}
+
+TEST(ConnectedComponents, LargestBoxIsTheFirstOfEqualAreasAndReturnsTheArea) {
+    const Art art = {"#.....##", "##....#.", "........", "####...."};
+    ConnectedComponentCalculator calculator;
+    calculator.formulate_connected_components(binary_page(art));
+    Box box;
+    EXPECT_EQ(calculator.calculate_largest_blob_bounding_box(box), 4);
+    expect_box(box, 1, 1, 0, 0);
+
+    ConnectedComponentCalculator empty;
+    Box untouched(1, 2, 3, 4);
+    EXPECT_EQ(empty.calculate_largest_blob_bounding_box(untouched), 0);
+    expect_box(untouched, 1, 2, 3, 4);
+}
+
+TEST(ConnectedComponents, LargestGroupOfPointsIsLabelledOnThePointsOwnGrid) {
+    ConnectedComponentCalculator calculator;
+    Box box;
+    std::vector<int> xs, ys;
+    EXPECT_EQ(calculator.calculate_largest_blob_bounding_box({10, 11, 30}, {10, 11, 30}, box, xs, ys), 2);
+    expect_box(box, 11, 11, 10, 10);
+    EXPECT_EQ(xs, (std::vector<int>{10, 11}));
+    EXPECT_EQ(ys, (std::vector<int>{10, 11}));
+
+    ConnectedComponentCalculator four;
+    four.eight_neighbourhood = 0;
+    xs.clear();
+    ys.clear();
+    EXPECT_EQ(four.calculate_largest_blob_bounding_box({10, 11, 30, 31, 31}, {10, 11, 30, 30, 31}, box, xs, ys), 3);
+    expect_box(box, 31, 31, 30, 30);
+
+    Box untouched(1, 2, 3, 4);
+    EXPECT_EQ(four.calculate_largest_blob_bounding_box({}, {}, untouched, xs, ys), 0);
+    expect_box(untouched, 1, 2, 3, 4);
+    EXPECT_THROW(four.calculate_largest_blob_bounding_box({1, 2}, {1}, untouched, xs, ys), geometric::Geometricexception);
+}
+
+TEST(ConnectedComponents, APageWithoutBlackPixelsAnswersEveryQueryEmpty) {
+    const common::BasicImage blank = binary_page({"....", "...."}, true);
+    ConnectedComponentCalculator calculator;
+    std::vector<int> heights, widths, labels;
+    calculator.calculate_blob_dimensions(blank, heights, widths);
+    EXPECT_TRUE(calculator.isemptyblob());
+    EXPECT_EQ(calculator.size(), 0);
+    EXPECT_TRUE(heights.empty());
+    std::vector<geometric::Geocoordinate<int>> points;
+    calculator.obtain_blob_contours_one_by_one(blank, points);
+    EXPECT_TRUE(points.empty());
+    calculator.calculate_label_image(blank, labels, 1);
+    EXPECT_EQ(labels, std::vector<int>(24, 0));
+    // The blank page stays the formulated one: its runs are not rebuilt by later queries.
+    const auto runs = calculator.obtain_runs_in_image(blank);
+    EXPECT_EQ(calculator.obtain_runs_in_image(binary_page({"#"})), runs);
+    EXPECT_EQ(runs->size(), 2);
+}
+
+TEST(ConnectedComponents, QueriesAfterAFormulationAnswerForTheFormulatedPage) {
+    ConnectedComponentCalculator calculator;
+    calculator.formulate_connected_components(binary_page({"#.#", "..."}));
+    std::vector<int> heights, widths;
+    calculator.calculate_blob_dimensions(binary_page({"###", "###"}), heights, widths);
+    EXPECT_EQ(heights, (std::vector<int>{1, 1}));
+    calculator.calculate_blob_heights(binary_page({"..."}), heights);
+    calculator.calculate_blob_widths(binary_page({"..."}), widths);
+    EXPECT_EQ(heights, (std::vector<int>{1, 1, 1, 1})) << "appended, never cleared";
+    EXPECT_EQ(widths, (std::vector<int>{1, 1, 1, 1}));
+}
+
+TEST(ConnectedComponents, AFormulationOnAUsedCalculatorAnswersAsAFreshOneWould) {
+    std::mt19937 random(3);
+    const Art first = component_pages::random_art(random, 37, 20, 45);
+    const Art second = component_pages::random_art(random, 23, 31, 35);
+    ConnectedComponentCalculator reused;
+    reused.formulate_connected_components(binary_page(first));
+    const auto old_runs = reused.obtain_runs_in_image(binary_page(first));
+    reused.formulate_connected_components(binary_page(second));
+    EXPECT_NE(reused.obtain_runs_in_image(binary_page(second)), old_runs);
+
+    ConnectedComponentCalculator fresh;
+    fresh.formulate_connected_components(binary_page(second));
+    EXPECT_EQ(reused.size(), fresh.size());
+    EXPECT_EQ(blobs_of(reused), blobs_of(fresh));
+    std::vector<int> reused_labels, fresh_labels;
+    reused.calculate_label_image(binary_page(second), reused_labels, 1);
+    fresh.calculate_label_image(binary_page(second), fresh_labels, 1);
+    EXPECT_EQ(reused_labels, fresh_labels);
+    std::vector<geometric::Geocoordinate<int>> reused_contours, fresh_contours;
+    reused.obtain_blob_contours_one_by_one(binary_page(second), reused_contours);
+    fresh.obtain_blob_contours_one_by_one(binary_page(second), fresh_contours);
+    EXPECT_EQ(reused_contours, fresh_contours);
+}
+
+TEST(ConnectedComponents, AFailedFormulationLeavesThePageBefore) {
+    ConnectedComponentCalculator calculator;
+    calculator.formulate_connected_components(binary_page({"#.#"}));
+    EXPECT_THROW(calculator.formulate_connected_components(common::BasicImage(2, 2, common::IMAGE_RGB)),
+                 geometric::Geometricexception);
+    EXPECT_EQ(calculator.size(), 2);
+    std::vector<int> labels;
+    calculator.calculate_label_image(binary_page({"..."}), labels, 0);
+    EXPECT_EQ(labels, (std::vector<int>{1, 0, 2}));
+}
+
+// Random pages of odd widths with set padding bits, against the flood fill, for both
+// neighbourhoods, with and without kept runs, and as grey pages.
+TEST(ConnectedComponents, MatchAFloodFillOnRandomPages) {
+    std::mt19937 random(2024);
+    for (int trial = 0; trial < 400; ++trial) {
+        const int width = 1 + 2 * static_cast<int>(random() % 35);
+        const int height = 1 + static_cast<int>(random() % 40);
+        const int percent = 20 + static_cast<int>(random() % 50);
+        const Art art = component_pages::random_art(random, width, height, percent);
+        const common::BasicImage page = binary_page(art, random() % 2 == 0);
+        for (const bool eight : {true, false}) {
+            const auto expected = component_pages::flood_fill_blobs(art, eight);
+            ConnectedComponentCalculator calculator;
+            calculator.eight_neighbourhood = eight ? 1 : 0;
+            calculator.formulate_connected_components(page);
+            ASSERT_EQ(calculator.size(), static_cast<int>(expected.size())) << "trial " << trial;
+            ASSERT_EQ(blobs_of(calculator), expected) << "trial " << trial;
+
+            // The label image holds the same partition of the black pixels.
+            std::vector<int> labels;
+            calculator.calculate_label_image(page, labels, 0);
+            int count = 0;
+            const auto reference = component_pages::flood_fill_labels(art, eight, count);
+            std::map<int, int> mapping;
+            std::set<int> used;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const int got = labels[static_cast<std::size_t>(y * width + x)];
+                    const int want = reference[y][x];
+                    ASSERT_EQ(got == 0, want == 0);
+                    if (want == 0) continue;
+                    const auto [entry, inserted] = mapping.emplace(want, got);
+                    ASSERT_EQ(entry->second, got);
+                    if (inserted) {
+                        ASSERT_TRUE(used.insert(got).second);
+                    }
+                }
+            }
+
+            ConnectedComponentCalculator counts_only;
+            counts_only.keep_runs = 0;
+            counts_only.eight_neighbourhood = eight ? 1 : 0;
+            counts_only.formulate_connected_components(page);
+            EXPECT_FALSE(counts_only.obtain_runs_in_image(page));
+            ASSERT_EQ(blobs_of(counts_only), expected);
+
+            ConnectedComponentCalculator grey;
+            grey.eight_neighbourhood = eight ? 1 : 0;
+            grey.formulate_connected_components(component_pages::grey_page(art));
+            ASSERT_EQ(blobs_of(grey), expected);
+        }
+    }
+}
+
+TEST(ConnectedComponents, AChainOfThousandsOfTeethIsOneBlob) {
+    const int teeth = 6000;
+    Art comb(3, std::string(2 * teeth - 1, '.'));
+    for (int t = 0; t < teeth; ++t) comb[0][2 * t] = comb[1][2 * t] = '#';
+    comb[2] = std::string(2 * teeth - 1, '#');
+    ConnectedComponentCalculator calculator;
+    calculator.eight_neighbourhood = 0;
+    calculator.formulate_connected_components(binary_page(comb));
+    ASSERT_EQ(calculator.size(), 1);
+    EXPECT_EQ(calculator.begin()->count_pixel(), static_cast<unsigned>(2 * teeth + 2 * teeth - 1));
+    EXPECT_EQ(calculator.begin()->count_stroke(), teeth);
+    EXPECT_EQ(calculator.begin()->get_last_element()->get_first_element(), &*calculator.begin());
+}
+
+TEST(ConnectedComponents, ElementsNeverMoveWhileThePoolGrows) {
+    // Many separate pixels: the pool grows block after block.
+    Art dots(40, std::string(41, '.'));
+    for (int y = 0; y < 40; y += 2)
+        for (int x = 0; x < 41; x += 2) dots[y][x] = '#';
+    ConnectedComponentCalculator calculator;
+    calculator.formulate_connected_components(binary_page(dots));
+    std::vector<const geometric::BinaryConnectedComponent*> heads;
+    for (auto it = calculator.begin(); it != calculator.end(); ++it) heads.push_back(&*it);
+    ASSERT_EQ(heads.size(), 20u * 21u);
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        const auto& run = *heads[i]->stroke.runs.front().first;
+        EXPECT_EQ(run.first, static_cast<int>(2 * (i % 21)));
+        EXPECT_EQ(heads[i]->stroke.runs.front().second, static_cast<int>(2 * (i / 21)));
+    }
+}
+
+TEST(ConnectedComponents, SelectedBlobsAreDrawnOnceEachInOrderPositions) {
+    const Art art = {"#.#.#.#"};
+    ConnectedComponentCalculator calculator;
+    calculator.formulate_connected_components(binary_page(art));
+    common::BasicImage out(1, 7, common::IMAGE_BINARY);
+    calculator.create_images_formulated_with_selected_blobs({3, 0, 3, -1, 9}, out);
+    EXPECT_EQ(out.row(0)[0], 0x82);  // pixels 0 and 6
+    calculator.create_images_formulated_with_selected_blobs({}, out);
+    EXPECT_EQ(out.row(0)[0], 0x82);
+}
+
+TEST(ConnectedComponents, TopPointsAndPixelListsFollowTheChain) {
+    const Art art = {"..#", "#.#", "###"};
+    ConnectedComponentCalculator calculator;
+    std::vector<geometric::Geocoordinate<int>> tops;
+    calculator.obtain_blob_top_points(binary_page(art), tops);
+    ASSERT_EQ(tops.size(), 1u);
+    EXPECT_EQ(tops[0], geometric::Geocoordinate<int>(2, 0));
+    std::vector<int> xs, ys;
+    calculator.begin()->get_element_coordinates(xs, ys);
+    std::multiset<std::pair<int, int>> pixels;
+    for (std::size_t i = 0; i < xs.size(); ++i) pixels.emplace(xs[i], ys[i]);
+    EXPECT_EQ(pixels, (std::multiset<std::pair<int, int>>{{2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}));
+}
+
+}  // namespace
