@@ -66,11 +66,11 @@ BinaryConnectedComponent& BinaryConnectedComponent::operator=(BinaryConnectedCom
 
 BinaryConnectedComponent::~BinaryConnectedComponent() = default;
 
-BinaryConnectedComponent* BinaryConnectedComponent::get_first_element() {
+BinaryConnectedComponent* BinaryConnectedComponent::find_first_and_remember() {
     return find_end(this, &Element::previous, &Element::cached_first);
 }
 
-BinaryConnectedComponent* BinaryConnectedComponent::get_last_element() {
+BinaryConnectedComponent* BinaryConnectedComponent::find_last_and_remember() {
     return find_end(this, &Element::next, &Element::cached_last);
 }
 

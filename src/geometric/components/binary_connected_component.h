@@ -54,8 +54,16 @@ public:
     ~BinaryConnectedComponent();
 
     // Head and tail of the chain; each remembers its answer along the way.
-    BinaryConnectedComponent* get_first_element();
-    BinaryConnectedComponent* get_last_element();
+    BinaryConnectedComponent* get_first_element() {
+        if (cached_first != nullptr ? cached_first->previous == nullptr : previous == nullptr)
+            return cached_first != nullptr ? cached_first : this;
+        return find_first_and_remember();
+    }
+    BinaryConnectedComponent* get_last_element() {
+        if (cached_last != nullptr ? cached_last->next == nullptr : next == nullptr)
+            return cached_last != nullptr ? cached_last : this;
+        return find_last_and_remember();
+    }
     bool is_top_level() const { return previous == nullptr; }
     // Appends other's whole chain after this chain's tail; the two chains must differ.
     void merge(BinaryConnectedComponent& other);
@@ -89,7 +97,9 @@ public:
     void draw_blob_image(common::BasicImage& grey, int value, int scale) const;
 
 private:
-    // The head (tail) by the same walk as the lookups, remembering nothing.
+    BinaryConnectedComponent* find_first_and_remember();
+    BinaryConnectedComponent* find_last_and_remember();
+    // The head by the same walk as the lookups, remembering nothing.
     const BinaryConnectedComponent* find_first() const;
     void draw_bits(common::BasicImage& binary, bool set) const;
 };

@@ -1,7 +1,5 @@
 #include "geometric/components/binary_stroke.h"
 
-#include <algorithm>
-
 namespace geometric {
 
 BinaryStroke::BinaryStroke() : pixel_count(0) {}
@@ -23,20 +21,5 @@ BinaryStroke& BinaryStroke::operator=(BinaryStroke&& other) noexcept {
 }
 
 BinaryStroke::~BinaryStroke() = default;
-
-void BinaryStroke::init(const BinaryRun* run, int row, bool keep) {
-    box = Geobox<int>(run->last, row, run->first, row);
-    pixel_count = run->last - run->first + 1;
-    runs.clear();
-    if (keep) runs.emplace_back(run, row);
-}
-
-void BinaryStroke::update(const BinaryRun* run, int row, bool keep) {
-    box.maxY_ = row;
-    box.maxX_ = std::max(box.maxX_, run->last);
-    box.minX_ = std::min(box.minX_, run->first);
-    pixel_count += run->last - run->first + 1;
-    if (keep) runs.emplace_back(run, row);
-}
 
 }  // namespace geometric

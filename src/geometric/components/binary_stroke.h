@@ -33,9 +33,20 @@ public:
     ~BinaryStroke();
 
     // Starts the stroke afresh with a run found in row; keep records the pair.
-    void init(const BinaryRun* run, int row, bool keep);
+    void init(const BinaryRun* run, int row, bool keep) {
+        box = Geobox<int>(run->last, row, run->first, row);
+        pixel_count = run->last - run->first + 1;
+        runs.clear();
+        if (keep) runs.emplace_back(run, row);
+    }
     // Adds a run of a later row: the box grows to it (its top row stays), the count by its size.
-    void update(const BinaryRun* run, int row, bool keep);
+    void update(const BinaryRun* run, int row, bool keep) {
+        box.maxY_ = row;
+        if (run->last > box.maxX_) box.maxX_ = run->last;
+        if (run->first < box.minX_) box.minX_ = run->first;
+        pixel_count += run->last - run->first + 1;
+        if (keep) runs.emplace_back(run, row);
+    }
 };
 
 }  // namespace geometric

@@ -14,7 +14,7 @@ ConnectedComponentCalculator::~ConnectedComponentCalculator() = default;
 
 BinaryConnectedComponent* ConnectedComponentCalculator::new_element(const BinaryRun* run, int row) {
     BinaryConnectedComponent* element = pool.allocate();
-    element->stroke.init(run, row, keep_runs != 0);
+    element->stroke.init(run, row, false);
     return element;
 }
 
@@ -34,54 +34,54 @@ void ConnectedComponentCalculator::formulate_connected_components(const common::
     neighbour_offset = eight_neighbourhood != 0 ? 1 : 0;
     if (height <= 0) return;
 
-    std::vector<BeingProcessedStroke> previous;
-    std::vector<BeingProcessedStroke> current;
-    if (keep_runs != 0) {
-        init_strokes_of_first_line(runs->front(), previous);
-        for (int y = 1; y < height; ++y) {
-            current.clear();
-            process_line((*runs)[y], y, previous, current);
-            previous.swap(current);
-        }
-        return;
-    }
-    // Without kept runs, two row lists serve in turn, so the previous row's runs stay valid
-    // while the current row is labelled.
-    RunsInLine lines[2];
+    // Each row is labelled against the previous one; without kept runs two row lists serve in
+    // turn, so the previous row's runs stay valid while the current row is labelled.
+    RunsInLine scanned[2];
+    std::vector<BinaryConnectedComponent*> owners[2];  // the element of each run, last two rows
     const int start_bit = binary ? page.bit_offset() : 0;
-    auto find_runs = [&](RunsInLine& line, int y) {
-        if (binary) line.formulate_runs(page.row(y), start_bit, width);
-        else line.formulate_gray_runs(page.row(y), 0, width);
-    };
-    find_runs(lines[0], 0);
-    init_strokes_of_first_line(lines[0], previous);
-    for (int y = 1; y < height; ++y) {
-        RunsInLine& line = lines[y & 1];
-        find_runs(line, y);
-        current.clear();
-        process_line(line, y, previous, current);
-        previous.swap(current);
+    const RunsInLine* previous = nullptr;
+    for (int y = 0; y < height; ++y) {
+        const RunsInLine* line = runs ? &(*runs)[y] : &scanned[y & 1];
+        if (!runs) {
+            if (binary) scanned[y & 1].formulate_runs(page.row(y), start_bit, width);
+            else scanned[y & 1].formulate_gray_runs(page.row(y), 0, width);
+        }
+        std::vector<BinaryConnectedComponent*>& current = owners[y & 1];
+        current.resize(static_cast<std::size_t>(line->size()));
+        if (y == 0) init_strokes_of_first_line(*line, current.data());
+        else process_line(*line, y, *previous, owners[(y - 1) & 1].data(), current.data());
+        if (runs) record_runs(*line, y, current.data());
+        previous = line;
+    }
+}
+
+void ConnectedComponentCalculator::record_runs(const RunsInLine& runs, int row, BinaryConnectedComponent* const* owners) {
+    for (const BinaryRun& run : runs) {
+        std::vector<BinaryStroke::RunAtRow>& list = (*owners++)->stroke.runs;
+        // Few allocations for tall strokes, little room lost on specks.
+        if (list.size() == list.capacity()) list.reserve(list.empty() ? 1 : std::max<std::size_t>(8, 4 * list.size()));
+        list.emplace_back(&run, row);
     }
 }
 
 void ConnectedComponentCalculator::init_strokes_of_first_line(const RunsInLine& runs,
-                                                              std::vector<BeingProcessedStroke>& strokes) {
-    for (const BinaryRun& run : runs) strokes.push_back(BeingProcessedStroke{new_element(&run, 0), &run});
+                                                              BinaryConnectedComponent** owners) {
+    for (const BinaryRun& run : runs) *owners++ = new_element(&run, 0);
 }
 
-void ConnectedComponentCalculator::process_line(const RunsInLine& runs, int row,
-                                                const std::vector<BeingProcessedStroke>& previous,
-                                                std::vector<BeingProcessedStroke>& current) {
-    const bool keep = keep_runs != 0;
+void ConnectedComponentCalculator::process_line(const RunsInLine& runs, int row, const RunsInLine& previous_runs,
+                                                BinaryConnectedComponent* const* previous_owners,
+                                                BinaryConnectedComponent** owners) {
     const int offset = neighbour_offset;
-    const std::size_t count = previous.size();
-    std::size_t i = 0;
+    const BinaryRun* previous = previous_runs.begin();
+    const int count = previous_runs.size();
+    int i = 0;
     BinaryConnectedComponent* last_assigned = nullptr;
     for (const BinaryRun& r : runs) {
         BinaryConnectedComponent* e = nullptr;
-        while (i < count && r.first > previous[i].run->last + offset) ++i;
-        while (i < count && previous[i].run->first <= r.last + offset) {
-            BinaryConnectedComponent* touched = previous[i].component;
+        while (i < count && r.first > previous[i].last + offset) ++i;
+        while (i < count && previous[i].first <= r.last + offset) {
+            BinaryConnectedComponent* touched = previous_owners[i];
             if (e == nullptr) {
                 if (touched == last_assigned) {
                     // The stroke also touched the previous run of this row: the blob branches,
@@ -90,16 +90,16 @@ void ConnectedComponentCalculator::process_line(const RunsInLine& runs, int row,
                     e->merge(*touched);
                 } else {
                     e = touched;
-                    e->stroke.update(&r, row, keep);
+                    e->stroke.update(&r, row, false);
                 }
             } else if (e->get_first_element() != touched->get_first_element()) {
                 e->merge(*touched);
             }
-            if (previous[i].run->last > r.last) break;  // it may touch the next run too
+            if (previous[i].last > r.last) break;  // it may touch the next run too
             ++i;
         }
         if (e == nullptr) e = new_element(&r, row);
-        current.push_back(BeingProcessedStroke{e, &r});
+        *owners++ = e;
         last_assigned = e;
     }
 }

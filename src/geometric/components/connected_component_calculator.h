@@ -9,6 +9,7 @@
 // holds. One calculator serves one page at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,12 +24,6 @@
 #include "geometric/primitives/geocoordinate.h"
 
 namespace geometric {
-
-// The state of one run of the row just labelled: the element that received it and the run.
-struct OVELIN_API BeingProcessedStroke {
-    BinaryConnectedComponent* component;
-    const BinaryRun* run;
-};
 
 // Visits the heads of a pool's chains (the blobs) in pool order.
 class OVELIN_API BinaryConnectedComponentIterator {
@@ -118,9 +113,14 @@ public:
 private:
     // Formulates page when nothing has been formulated yet.
     void formulate_if_needed(const common::Image& page);
-    void init_strokes_of_first_line(const RunsInLine& runs, std::vector<BeingProcessedStroke>& strokes);
-    void process_line(const RunsInLine& runs, int row, const std::vector<BeingProcessedStroke>& previous,
-                      std::vector<BeingProcessedStroke>& current);
+    // One new element per run of row 0: owners[k] receives run k's element.
+    void init_strokes_of_first_line(const RunsInLine& runs, BinaryConnectedComponent** owners);
+    // Labels row `row` against the previous row's runs and their elements, writing the element
+    // of each run of the row to owners.
+    void process_line(const RunsInLine& runs, int row, const RunsInLine& previous_runs,
+                      BinaryConnectedComponent* const* previous_owners, BinaryConnectedComponent** owners);
+    // Appends each run of the row to its element's stroke (kept runs only).
+    void record_runs(const RunsInLine& runs, int row, BinaryConnectedComponent* const* owners);
     BinaryConnectedComponent* new_element(const BinaryRun* run, int row);
 
     NoDeletePoolAllocator<BinaryConnectedComponent> pool;

@@ -1,6 +1,8 @@
 #include "geometric/components/runs_in_line.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace geometric {
@@ -18,31 +20,81 @@ inline std::uint32_t word_at(const unsigned char* p) {
 
 }  // namespace
 
-RunsInLine::RunsInLine() { runs.reserve(kReservedRuns); }
+RunsInLine::RunsInLine() : storage(nullptr), count(0), room(0) { reserve(kReservedRuns); }
 
-RunsInLine::RunsInLine(const RunsInLine& other) : runs(other.runs) {}
+RunsInLine::RunsInLine(const RunsInLine& other) : storage(nullptr), count(0), room(0) {
+    reserve(other.count);
+    std::copy(other.begin(), other.end(), storage);
+    count = other.count;
+}
 
-RunsInLine::RunsInLine(RunsInLine&& other) noexcept : runs(std::move(other.runs)) { other.runs.clear(); }
+RunsInLine::RunsInLine(RunsInLine&& other) noexcept : storage(other.storage), count(other.count), room(other.room) {
+    other.storage = nullptr;
+    other.count = 0;
+    other.room = 0;
+}
 
 RunsInLine& RunsInLine::operator=(RunsInLine&& other) noexcept {
     if (this != &other) {
-        runs = std::move(other.runs);
-        other.runs.clear();
+        release();
+        storage = std::exchange(other.storage, nullptr);
+        count = std::exchange(other.count, 0);
+        room = std::exchange(other.room, 0);
     }
     return *this;
 }
 
 RunsInLine& RunsInLine::operator=(const RunsInLine& other) {
-    runs = other.runs;
+    if (this != &other) {
+        count = 0;
+        reserve(other.count);
+        std::copy(other.begin(), other.end(), storage);
+        count = other.count;
+    }
     return *this;
 }
 
-RunsInLine::~RunsInLine() = default;
+RunsInLine::~RunsInLine() { release(); }
+
+void RunsInLine::release() {
+    ::operator delete(storage);
+    storage = nullptr;
+    room = 0;
+}
+
+void RunsInLine::reserve(int runs) {
+    if (runs <= room) return;
+    BinaryRun* fresh = static_cast<BinaryRun*>(::operator new(static_cast<std::size_t>(runs) * sizeof(BinaryRun)));
+    std::copy(begin(), end(), fresh);
+    ::operator delete(storage);
+    storage = fresh;
+    room = runs;
+}
+
+void RunsInLine::grow() { reserve(room < kReservedRuns ? kReservedRuns : 2 * room); }
+
+bool RunsInLine::operator==(const RunsInLine& other) const {
+    return count == other.count && std::equal(begin(), end(), other.begin());
+}
 
 void RunsInLine::formulate_runs(const unsigned char* row, int start_bit, int width) {
     using run_bits::kFirstBit;
-    runs.clear();
+    count = 0;
     if (width <= 0) return;
+    // The list is worked on through locals, so storing a run never forces the row scan to
+    // reload them.
+    BinaryRun* out = storage;
+    int n = 0;
+    int limit = room;
+    auto append = [&](int first, int last) {
+        if (n == limit) {
+            count = n;
+            grow();
+            out = storage;
+            limit = room;
+        }
+        out[n++] = BinaryRun(first, last);
+    };
     const unsigned char* byte = row + start_bit / 8;
     int p = start_bit % 8;  // bit position of the search within *byte
     int base = -p;          // column of bit 0 of *byte
@@ -52,38 +104,35 @@ void RunsInLine::formulate_runs(const unsigned char* row, int start_bit, int wid
         while (q < 0) {
             base += 8;
             ++byte;
-            if (base >= width) return;
+            if (base >= width) break;
             while (base + 32 < width && word_at(byte) == 0) {
                 base += 32;
                 byte += 4;
             }
             q = kFirstBit.first_set[*byte];
         }
+        if (q < 0 || base + q >= width) break;
         const int first = base + q;
-        if (first >= width) return;
         // Its end: the first clear bit after q.
         int e = kFirstBit.first_clear[*byte | run_bits::kSetBefore[q]];
         while (e < 0) {
             base += 8;
             ++byte;
-            if (base >= width) {
-                runs.emplace_back(first, width - 1);
-                return;
-            }
+            if (base >= width) break;
             e = kFirstBit.first_clear[*byte];
         }
-        const int after = base + e;
-        if (after >= width) {
-            runs.emplace_back(first, width - 1);
-            return;
+        if (e < 0 || base + e >= width) {
+            append(first, width - 1);
+            break;
         }
-        runs.emplace_back(first, after - 1);
+        append(first, base + e - 1);
         p = e;
     }
+    count = n;
 }
 
 void RunsInLine::formulate_gray_runs(const unsigned char* row, int start, int width) {
-    runs.clear();
+    count = 0;
     if (start > 0) row += start;
     int x = 0;
     while (x < width) {
@@ -91,7 +140,7 @@ void RunsInLine::formulate_gray_runs(const unsigned char* row, int start, int wi
         if (x == width) return;
         const int first = x;
         while (x < width && row[x] != 255) ++x;
-        runs.emplace_back(first, x - 1);
+        push_back(BinaryRun(first, x - 1));
     }
 }
 

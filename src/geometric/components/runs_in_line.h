@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "api/ovelin_export.h"
 #include "geometric/components/binary_run.h"
@@ -67,24 +66,34 @@ public:
     void formulate_gray_runs(const unsigned char* row, int start, int width);
 
     // Empties the list, keeping its capacity.
-    void clear() { runs.clear(); }
-    int size() const { return static_cast<int>(runs.size()); }
-    bool empty() const { return runs.empty(); }
-    int capacity() const { return static_cast<int>(runs.capacity()); }
-    void push_back(const BinaryRun& run) { runs.push_back(run); }
+    void clear() { count = 0; }
+    int size() const { return count; }
+    bool empty() const { return count == 0; }
+    int capacity() const { return room; }
+    void reserve(int runs);
+    void push_back(const BinaryRun& run) {
+        if (count == room) grow();
+        storage[count++] = run;
+    }
 
-    const BinaryRun& operator[](int i) const { return runs[static_cast<std::size_t>(i)]; }
-    BinaryRun& operator[](int i) { return runs[static_cast<std::size_t>(i)]; }
-    const BinaryRun* begin() const { return runs.data(); }
-    const BinaryRun* end() const { return runs.data() + runs.size(); }
-    BinaryRun* begin() { return runs.data(); }
-    BinaryRun* end() { return runs.data() + runs.size(); }
+    const BinaryRun& operator[](int i) const { return storage[i]; }
+    BinaryRun& operator[](int i) { return storage[i]; }
+    const BinaryRun* begin() const { return storage; }
+    const BinaryRun* end() const { return storage + count; }
+    BinaryRun* begin() { return storage; }
+    BinaryRun* end() { return storage + count; }
 
-    bool operator==(const RunsInLine& other) const { return runs == other.runs; }
+    bool operator==(const RunsInLine& other) const;
     bool operator!=(const RunsInLine& other) const { return !(*this == other); }
 
 private:
-    std::vector<BinaryRun> runs;
+    // Doubles the room (at least 10 runs).
+    void grow();
+    void release();
+
+    BinaryRun* storage;
+    int count;
+    int room;
 };
 
 }  // namespace geometric
