@@ -44,6 +44,9 @@ Element* find_end(Element* c, Link step, Link cache) {
 BinaryConnectedComponent::BinaryConnectedComponent()
     : previous(nullptr), next(nullptr), cached_last(nullptr), cached_first(nullptr) {}
 
+BinaryConnectedComponent::BinaryConnectedComponent(StrokeRunArena* arena)
+    : previous(nullptr), next(nullptr), cached_last(nullptr), cached_first(nullptr), stroke(arena) {}
+
 BinaryConnectedComponent::BinaryConnectedComponent(const BinaryConnectedComponent& other) = default;
 
 BinaryConnectedComponent::BinaryConnectedComponent(BinaryConnectedComponent&& other) noexcept

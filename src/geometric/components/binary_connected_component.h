@@ -44,8 +44,9 @@ public:
     BinaryConnectedComponent* cached_first;
     BinaryStroke stroke;
 
-    // Null links, an empty stroke.
+    // Null links, an empty stroke (its run list drawn from arena when one is given).
     BinaryConnectedComponent();
+    explicit BinaryConnectedComponent(StrokeRunArena* arena);
     BinaryConnectedComponent(const BinaryConnectedComponent& other);
     // Copies the links and takes the stroke's run list.
     BinaryConnectedComponent(BinaryConnectedComponent&& other) noexcept;

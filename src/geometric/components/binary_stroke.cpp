@@ -3,6 +3,7 @@
 namespace geometric {
 
 BinaryStroke::BinaryStroke() : pixel_count(0) {}
+BinaryStroke::BinaryStroke(StrokeRunArena* arena) : pixel_count(0), runs(StrokeRunAllocator<RunAtRow>(arena)) {}
 BinaryStroke::BinaryStroke(const BinaryStroke& other) = default;
 BinaryStroke::BinaryStroke(BinaryStroke&& other) noexcept
     : pixel_count(other.pixel_count), runs(std::move(other.runs)), box(other.box) {

@@ -12,6 +12,7 @@
 
 #include "api/ovelin_export.h"
 #include "geometric/components/binary_run.h"
+#include "geometric/components/stroke_run_arena.h"
 #include "geometric/primitives/geobox.h"
 
 namespace geometric {
@@ -19,13 +20,16 @@ namespace geometric {
 class OVELIN_API BinaryStroke {
 public:
     using RunAtRow = std::pair<const BinaryRun*, std::int32_t>;
+    using RunList = std::vector<RunAtRow, StrokeRunAllocator<RunAtRow>>;
 
     std::int32_t pixel_count;
-    std::vector<RunAtRow> runs;  // in the order added; empty when runs are not kept
+    RunList runs;  // in the order added; empty when runs are not kept
     Geobox<int> box;
 
-    // pixel_count 0, no runs, the default (empty) box.
+    // pixel_count 0, no runs, the default (empty) box; the list on the heap.
     BinaryStroke();
+    // The same with the list drawn from arena (a moved stroke keeps it; a copy is on the heap).
+    explicit BinaryStroke(StrokeRunArena* arena);
     BinaryStroke(const BinaryStroke& other);
     BinaryStroke(BinaryStroke&& other) noexcept;
     BinaryStroke& operator=(const BinaryStroke& other);

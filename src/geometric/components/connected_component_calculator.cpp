@@ -13,7 +13,7 @@ ConnectedComponentCalculator::ConnectedComponentCalculator()
 ConnectedComponentCalculator::~ConnectedComponentCalculator() = default;
 
 BinaryConnectedComponent* ConnectedComponentCalculator::new_element(const BinaryRun* run, int row) {
-    BinaryConnectedComponent* element = pool.allocate();
+    BinaryConnectedComponent* element = pool.allocate(keep_runs != 0 ? &arena : nullptr);
     element->stroke.init(run, row, false);
     return element;
 }
@@ -29,6 +29,7 @@ void ConnectedComponentCalculator::formulate_connected_components(const common::
     boost::shared_ptr<RunsInImage> runs;
     if (keep_runs != 0) runs.reset(new RunsInImage(page));
     pool.clear();
+    arena.clear();
     runs_in_image = runs;
     formulated = true;
     neighbour_offset = eight_neighbourhood != 0 ? 1 : 0;
@@ -57,8 +58,8 @@ void ConnectedComponentCalculator::formulate_connected_components(const common::
 
 void ConnectedComponentCalculator::record_runs(const RunsInLine& runs, int row, BinaryConnectedComponent* const* owners) {
     for (const BinaryRun& run : runs) {
-        std::vector<BinaryStroke::RunAtRow>& list = (*owners++)->stroke.runs;
-        // Few allocations for tall strokes, little room lost on specks.
+        BinaryStroke::RunList& list = (*owners++)->stroke.runs;
+        // Few steps of growth for tall strokes, little room lost on specks.
         if (list.size() == list.capacity()) list.reserve(list.empty() ? 1 : std::max<std::size_t>(8, 4 * list.size()));
         list.emplace_back(&run, row);
     }

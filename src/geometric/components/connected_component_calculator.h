@@ -20,6 +20,7 @@
 #include "geometric/components/binary_connected_component.h"
 #include "geometric/components/no_delete_pool_allocator.h"
 #include "geometric/components/runs_in_image.h"
+#include "geometric/components/stroke_run_arena.h"
 #include "geometric/primitives/geobox.h"
 #include "geometric/primitives/geocoordinate.h"
 
@@ -123,6 +124,7 @@ private:
     void record_runs(const RunsInLine& runs, int row, BinaryConnectedComponent* const* owners);
     BinaryConnectedComponent* new_element(const BinaryRun* run, int row);
 
+    StrokeRunArena arena;  // before the pool: the elements' run lists go first
     NoDeletePoolAllocator<BinaryConnectedComponent> pool;
     boost::shared_ptr<RunsInImage> runs_in_image;
     std::int32_t neighbour_offset;

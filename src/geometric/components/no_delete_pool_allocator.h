@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <list>
+#include <utility>
 #include <vector>
 
 
@@ -26,8 +27,9 @@ public:
     NoDeletePoolAllocator(const NoDeletePoolAllocator&) = delete;
     NoDeletePoolAllocator& operator=(const NoDeletePoolAllocator&) = delete;
 
-    // A default-constructed element at the end of the pool.
-    T* allocate() {
+    // An element made from args at the end of the pool.
+    template <typename... Args>
+    T* allocate(Args&&... args) {
         Block* last = &blocks_.back();
         if (last->size() == last->capacity()) {
             Block fresh;
@@ -35,7 +37,7 @@ public:
             blocks_.push_back(std::move(fresh));
             last = &blocks_.back();
         }
-        last->emplace_back();
+        last->emplace_back(std::forward<Args>(args)...);
         return &last->back();
     }
 

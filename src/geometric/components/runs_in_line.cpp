@@ -100,7 +100,7 @@ void RunsInLine::formulate_runs(const unsigned char* row, int start_bit, int wid
     int base = -p;          // column of bit 0 of *byte
     for (;;) {
         // A run start: the first set bit from position p on.
-        int q = kFirstBit.first_set[*byte & run_bits::kKeepFrom[p]];
+        int q = kFirstBit.first_set[*byte & common::bits::kFromBit[p]];
         while (q < 0) {
             base += 8;
             ++byte;
@@ -114,7 +114,7 @@ void RunsInLine::formulate_runs(const unsigned char* row, int start_bit, int wid
         if (q < 0 || base + q >= width) break;
         const int first = base + q;
         // Its end: the first clear bit after q.
-        int e = kFirstBit.first_clear[*byte | run_bits::kSetBefore[q]];
+        int e = kFirstBit.first_clear[*byte | common::bits::kLeadingBits[q]];
         while (e < 0) {
             base += 8;
             ++byte;

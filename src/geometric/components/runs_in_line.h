@@ -10,18 +10,15 @@
 #include <cstdint>
 
 #include "api/ovelin_export.h"
+#include "common/image/bit_tables.h"
 #include "geometric/components/binary_run.h"
 
 namespace geometric {
 
 namespace run_bits {
 
-// Bit position 0 is the most significant bit of a byte, the leftmost pixel.
-// The bits at positions p to 7.
-inline constexpr unsigned char kKeepFrom[8] = {0xff, 0x7f, 0x3f, 0x1f, 0x0f, 0x07, 0x03, 0x01};
-// The bits at positions 0 to p - 1.
-inline constexpr unsigned char kSetBefore[8] = {0x00, 0x80, 0xc0, 0xe0, 0xf0, 0xf8, 0xfc, 0xfe};
-
+// Bit position 0 is the most significant bit of a byte, the leftmost pixel. The masks of the
+// bits from position p on and of the bits before p are common::bits::kFromBit and kLeadingBits.
 struct FirstBitTables {
     std::int32_t first_set[256];    // -1 for 0
     std::int32_t first_clear[256];  // -1 for 255

@@ -313,6 +313,22 @@ TEST(ConnectedComponents, ElementsNeverMoveWhileThePoolGrows) {
     }
 }
 
+TEST(ConnectedComponents, ACopiedElementKeepsItsRunListAfterTheCalculatorIsGone) {
+    geometric::RunsInImage runs(binary_page({"###", ".#."}));
+    geometric::BinaryConnectedComponent copy;
+    {
+        ConnectedComponentCalculator calculator;
+        calculator.formulate_connected_components(binary_page({"###", ".#."}));
+        copy = *calculator.begin();
+        const geometric::BinaryConnectedComponent constructed(*calculator.begin());
+        EXPECT_EQ(constructed.stroke.runs.size(), 2u);
+    }
+    ASSERT_EQ(copy.stroke.runs.size(), 2u);
+    EXPECT_EQ(copy.stroke.runs[1].second, 1);
+    copy.stroke.runs.emplace_back(&runs[0][0], 0);  // the list grows on the heap
+    EXPECT_EQ(copy.stroke.runs.size(), 3u);
+}
+
 TEST(ConnectedComponents, SelectedBlobsAreDrawnOnceEachInOrderPositions) {
     const Art art = {"#.#.#.#"};
     ConnectedComponentCalculator calculator;

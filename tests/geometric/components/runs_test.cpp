@@ -50,10 +50,6 @@ TEST(RunBitTables, HoldTheFirstSetAndClearBitOfEveryByte) {
         EXPECT_EQ(kFirstBit.first_set[value], p) << value;
         EXPECT_EQ(kFirstBit.first_clear[255 - value], p) << value;
     }
-    for (int p = 0; p < 8; ++p) {
-        EXPECT_EQ(geometric::run_bits::kKeepFrom[p], 0xff >> p);
-        EXPECT_EQ(geometric::run_bits::kSetBefore[p], (0xff00 >> p) & 0xff);
-    }
 }
 
 // Each row: the row's bytes, start bit, width, expected runs.

@@ -1,0 +1,43 @@
+#include "geometric/components/stroke_run_arena.h"
+
+#include <algorithm>
+
+namespace geometric {
+
+namespace {
+
+constexpr std::size_t kFirstBlock = 16 * 1024;
+constexpr std::size_t kLargestBlock = 4 * 1024 * 1024;
+constexpr std::size_t kAlignment = alignof(std::max_align_t);
+
+}  // namespace
+
+StrokeRunArena::StrokeRunArena() : cursor(nullptr), limit(nullptr), next_block(kFirstBlock) {}
+
+StrokeRunArena::~StrokeRunArena() { clear(); }
+
+void* StrokeRunArena::allocate(std::size_t bytes) {
+    bytes = (bytes + kAlignment - 1) / kAlignment * kAlignment;
+    if (static_cast<std::size_t>(limit - cursor) < bytes) {
+        const std::size_t size = std::max(next_block, bytes);
+        blocks.reserve(blocks.size() + 1);
+        unsigned char* block = static_cast<unsigned char*>(::operator new(size));
+        blocks.push_back(block);
+        cursor = block;
+        limit = block + size;
+        next_block = std::min(2 * next_block, kLargestBlock);
+    }
+    void* result = cursor;
+    cursor += bytes;
+    return result;
+}
+
+void StrokeRunArena::clear() {
+    for (void* block : blocks) ::operator delete(block);
+    blocks.clear();
+    cursor = nullptr;
+    limit = nullptr;
+    next_block = kFirstBlock;
+}
+
+}  // namespace geometric

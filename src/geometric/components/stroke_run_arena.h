@@ -1,0 +1,70 @@
+// StrokeRunArena: the storage of the strokes' run lists while one page is labelled, and
+// StrokeRunAllocator, the allocator through which the lists draw from it.
+//
+// A page has tens of thousands of strokes whose lists grow row by row, all at once; drawing
+// them from a few large blocks that are released together when the calculator drops its
+// blobs saves a heap allocation and a free for every step of their growth. A list without an
+// arena (a stroke made on its own, or any copy) uses the heap.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+#include "api/ovelin_export.h"
+
+namespace geometric {
+
+class OVELIN_API StrokeRunArena {
+public:
+    StrokeRunArena();
+    ~StrokeRunArena();
+    StrokeRunArena(const StrokeRunArena&) = delete;
+    StrokeRunArena& operator=(const StrokeRunArena&) = delete;
+
+    // bytes of storage aligned for any type, valid until clear or destruction.
+    void* allocate(std::size_t bytes);
+    // Releases every block; nothing allocated before may be used afterwards.
+    void clear();
+
+private:
+    std::vector<void*> blocks;
+    unsigned char* cursor;
+    unsigned char* limit;
+    std::size_t next_block;
+};
+
+template <typename T>
+class StrokeRunAllocator {
+public:
+    using value_type = T;
+    // Copies of a list never share the arena: they live on the heap.
+    using propagate_on_container_copy_assignment = std::false_type;
+    using propagate_on_container_move_assignment = std::false_type;
+    using propagate_on_container_swap = std::true_type;
+
+    StrokeRunAllocator() noexcept : arena(nullptr) {}
+    explicit StrokeRunAllocator(StrokeRunArena* source) noexcept : arena(source) {}
+    template <typename U>
+    StrokeRunAllocator(const StrokeRunAllocator<U>& other) noexcept : arena(other.arena) {}
+
+    T* allocate(std::size_t n) {
+        const std::size_t bytes = n * sizeof(T);
+        return static_cast<T*>(arena != nullptr ? arena->allocate(bytes) : ::operator new(bytes));
+    }
+    // Arena storage goes back with the arena.
+    void deallocate(T* p, std::size_t) noexcept {
+        if (arena == nullptr) ::operator delete(p);
+    }
+    StrokeRunAllocator select_on_container_copy_construction() const { return StrokeRunAllocator(); }
+
+    template <typename U>
+    bool operator==(const StrokeRunAllocator<U>& other) const noexcept { return arena == other.arena; }
+    template <typename U>
+    bool operator!=(const StrokeRunAllocator<U>& other) const noexcept { return arena != other.arena; }
+
+    StrokeRunArena* arena;
+};
+
+}  // namespace geometric
