@@ -45,4 +45,14 @@ bool append_crossing(const GeolineBase& first, const GeolineBase& second, std::v
     return met;
 }
 
+bool cross_frame_sides(const GeolineBase& left, const GeolineBase& top, const GeolineBase& right,
+                       const GeolineBase& bottom, std::vector<Geocoordinate<float>>& corners) {
+    corners.resize(4);
+    bool met = calculate_line_intersection(left, top, corners[0]);
+    met = calculate_line_intersection(top, right, corners[1]) && met;
+    met = calculate_line_intersection(right, bottom, corners[2]) && met;
+    met = calculate_line_intersection(bottom, left, corners[3]) && met;
+    return met;
+}
+
 }  // namespace geometric

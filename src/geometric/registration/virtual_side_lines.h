@@ -30,4 +30,9 @@ GeolineBase near_horizontal_line_at_angle(const Geocoordinate<float>& p, float a
 // do not meet, appends a copy of the last corner ((0, 0) for the first) and returns false.
 bool append_crossing(const GeolineBase& first, const GeolineBase& second, std::vector<Geocoordinate<float>>& corners);
 
+// Resizes corners to four and writes left x top, top x right, right x bottom, bottom x
+// left. True when every pair met; a pair that does not meet keeps its corner's value.
+bool cross_frame_sides(const GeolineBase& left, const GeolineBase& top, const GeolineBase& right,
+                       const GeolineBase& bottom, std::vector<Geocoordinate<float>>& corners);
+
 }  // namespace geometric
