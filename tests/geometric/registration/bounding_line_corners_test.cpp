@@ -6,9 +6,12 @@
 #include "geometric/registration/corner_calculator_parallel.h"
 #include "geometric/registration/corner_calculator_parallel_from_anchor_points.h"
 #include "geometric/registration/edge_corner_calculator.h"
+#include "geometric/registration/corner_references.h"
 
 namespace {
 
+using corner_references::cross;
+using corner_references::expect_corners;
 using geometric::BoundingLine;
 using geometric::BoundingLineProperty;
 using geometric::CornerCalculatorParallel;
@@ -31,21 +34,6 @@ P cross_at(P p, double a, P q, double b) {
     const double vx = std::cos(b * kPi / 180.0), vy = std::sin(b * kPi / 180.0);
     const double t = ((q.x - p.x) * vy - (q.y - p.y) * vx) / (ux * vy - uy * vx);
     return P(static_cast<float>(p.x + t * ux), static_cast<float>(p.y + t * uy));
-}
-
-// The crossing of the line through p and q with the line through r and s.
-P cross(P p, P q, P r, P s) {
-    const double d1x = q.x - p.x, d1y = q.y - p.y, d2x = s.x - r.x, d2y = s.y - r.y;
-    const double t = ((r.x - p.x) * d2y - (r.y - p.y) * d2x) / (d1x * d2y - d1y * d2x);
-    return P(static_cast<float>(p.x + t * d1x), static_cast<float>(p.y + t * d1y));
-}
-
-void expect_corners(const Corners& got, const Corners& expected, float tolerance = 2e-3f) {
-    ASSERT_EQ(got.size(), expected.size());
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_NEAR(got[i].x, expected[i].x, tolerance) << "corner " << i;
-        EXPECT_NEAR(got[i].y, expected[i].y, tolerance) << "corner " << i;
-    }
 }
 
 const P TL(0, 0), TR(999, 0), BR(999, 599), BL(0, 599);

@@ -6,8 +6,12 @@
 #include "geometric/registration/corner_calculator_mixed_from_anchor_points.h"
 #include "geometric/registration/corner_calculator_parallel_mixed_projective.h"
 #include "geometric/registration/corner_calculator_projective.h"
+#include "geometric/registration/corner_references.h"
 
 namespace {
+
+using corner_references::cross;
+using corner_references::expect_corners;
 
 using geometric::CornerCalculatorMixedFromAnchorPoints;
 using geometric::CornerCalculatorParallelMixedProjective;
@@ -17,21 +21,6 @@ using P = geometric::Geocoordinate<float>;
 using Corners = std::vector<P>;
 
 constexpr int W = 1000, H = 600;
-
-// The crossing of the line through p and q with the line through r and s (in double).
-P cross(Vp p, Vp q, Vp r, Vp s) {
-    const double d1x = q.x - p.x, d1y = q.y - p.y, d2x = s.x - r.x, d2y = s.y - r.y;
-    const double t = ((r.x - p.x) * d2y - (r.y - p.y) * d2x) / (d1x * d2y - d1y * d2x);
-    return P(static_cast<float>(p.x + t * d1x), static_cast<float>(p.y + t * d1y));
-}
-
-void expect_corners(const Corners& got, const Corners& expected, float tolerance) {
-    ASSERT_EQ(got.size(), expected.size());
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_NEAR(got[i].x, expected[i].x, tolerance) << "corner " << i;
-        EXPECT_NEAR(got[i].y, expected[i].y, tolerance) << "corner " << i;
-    }
-}
 
 struct PositionCase {
     double x, y;
