@@ -51,6 +51,7 @@ double RANSAC<T, S>::compute(std::vector<S>& parameters, ParameterEstimator<T, S
                              double probability, std::vector<int>& inliers, bool use_given_pairs,
                              const std::vector<std::pair<int, int>>& given_pairs) {
     inliers.clear();
+    if (estimator == nullptr) return 0.0;
     const std::size_t n = data.size();
     const unsigned int k = estimator->numForEstimate();
     if (n < k || !(probability < 1.0) || !(probability > 0.0)) return 0.0;

@@ -25,7 +25,7 @@ public:
 
     // Share of the data (0 to 1) in the best consensus set. parameters then holds the
     // estimator's least-squares estimate over that set and inliers its indices, ascending.
-    // Fewer entries than the estimator needs, or probability outside (0, 1): 0, no tries,
+    // No estimator, fewer entries than it needs, or probability outside (0, 1): 0, no tries,
     // inliers empty and parameters untouched. When no subset finds a vote both stay empty.
     // With use_given_pairs the first tries take their two entries from given_pairs, in
     // order (a pair naming an entry outside the data ends its try); then subsets are drawn

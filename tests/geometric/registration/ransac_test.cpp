@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
+#include <type_traits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -187,6 +189,17 @@ TEST(Ransac, RepeatedSubsetsAreNotEstimatedAgain) {
     std::set<std::set<Point*>> distinct;
     for (const auto& subset : estimator.subsets) distinct.insert(std::set<Point*>(subset.begin(), subset.end()));
     EXPECT_EQ(distinct.size(), estimator.subsets.size());
+}
+
+TEST(LineEstimator, IsDestroyedThroughItsBase) {
+    static_assert(std::has_virtual_destructor_v<geometric::ParameterEstimator<Point, double>>);
+    // The recording estimator owns a vector; the sanitizer build reports it lost otherwise.
+    std::unique_ptr<geometric::ParameterEstimator<Point, double>> estimator(new RecordingEstimator(1.0));
+    Points points{{0, 0}, {1, 1}, {2, 2}};
+    std::vector<double> parameters;
+    std::vector<int> inliers;
+    EXPECT_EQ(Ransac::compute(parameters, estimator.get(), points, 0.99, inliers, false, Pairs()), 1.0);
+    EXPECT_EQ(Ransac::compute(parameters, nullptr, points, 0.99, inliers, false, Pairs()), 0.0);
 }
 
 TEST(LineEstimator, APointAtExactlyDeltaDoesNotAgree) {
