@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/image/geometricexception.h"
+#include "geometric/components/binary_output.h"
 
 namespace geometric {
 namespace {
@@ -62,21 +62,10 @@ bool GeoDespeckle::removeIsolatedPixel(unsigned char* source, int height, int /*
 }
 
 bool GeoDespeckle::removeIsolatedPixel(const common::BasicImage& input, common::BasicImage& output) {
+    prepare_binary_output(input, output);
     unsigned char* source = const_cast<unsigned char*>(input.data());
-    const int height = input.height();
-    const int stride = input.bytes_per_line();
-    const bool in_place = output.data() == source;
-    const bool laid_out_like_input = output.data() != nullptr && output.image_type() == common::IMAGE_BINARY &&
-                                     output.bytes_per_line() == stride && output.height() >= height &&
-                                     output.size_in_bytes() >= input.size_in_bytes();
-    if (!in_place && !laid_out_like_input) {
-        output.reset(height, input.width(), common::IMAGE_BINARY, 300, 300);
-        if (output.bytes_per_line() != stride) {
-            throw Geometricexception("the despeckling output cannot take the input's row layout");
-        }
-    }
     if (source == nullptr) return true;
-    return removeIsolatedPixel(source, height, input.width(), stride, output.data());
+    return removeIsolatedPixel(source, input.height(), input.width(), input.bytes_per_line(), output.data());
 }
 
 }  // namespace geometric
