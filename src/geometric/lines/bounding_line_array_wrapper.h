@@ -191,6 +191,47 @@ public:
     // clears the current sides (their types stay).
     void keep_as_candidate_boundaries();
 
+    // --- Updates and candidate sets (bounding_line_array_updates.cpp). A candidate set is
+    // the four entries of boundaries_ from a start s (a multiple of 4, at least 4); its
+    // vertices are vertices_[s..s+3] and its score scores_[s / 4].
+    // Puts side into the slot of its position (0..3) and answers true; an occupied slot
+    // decides by update_stragety_position_priority. Any other position: false, nothing changed.
+    bool update_boundary(BoundingLine& side);
+    // Tries side in its empty slot: with three sides set it stays only when the four pass
+    // is_four_boundaries_ready(false, skip_parallel_tolerance), the answer; with two set it
+    // stays when the crossing test passes, and the answer is false. Otherwise, or with the
+    // slot occupied, nothing changes: false. A failed try restores the whole array.
+    bool update_with_potential_boundary(BoundingLine& side, bool skip_parallel_tolerance);
+    // With exactly three sides set, completes the fourth through the free ends of its two
+    // neighbours when those have nearly equal lengths (ratio within [0.9, 1.1]), close on
+    // the opposite side (gaps summing to at most 10 pixels), the new side lies within
+    // maxHorizontalAngleDisparity_ of the opposite one and the four pass the four-side test.
+    // Then the three sides are kept as a candidate set, the completed side (type 3) as a
+    // further one, the current sides are cleared, and the answer is true.
+    bool update_with_three_available_boundaries();
+    // Copies the candidate set with the most set sides (the first on a tie) into the
+    // current sides; nothing without candidate sets.
+    void select_prominent_four_boundaries();
+    // Fills slot from the candidates of its side (own, outermost first) or, when there are
+    // none, from the innermost of at least two candidates of the opposite side, preferring
+    // sides not of type 3. Both lists lose consecutive duplicates; own loses the type-3
+    // entries passed over. position and the array are not read.
+    void update_with_candiate_boundaries(BoundingLine& slot, geometric::BoundingLinePosition position,
+                                         std::vector<BoundingLine>& own, std::vector<BoundingLine>& opposite);
+    // Combines the candidate sets (with the previous array's sides) into one side per
+    // position and runs the four-side checks and the grey examination on them; with fewer
+    // than three sets, takes the most complete set instead and answers false. Slots filled
+    // stay filled whatever the answer.
+    bool combine_multiple_candidate_boundaries();
+    // Appends the start of every candidate set whose four sides are set; true when any.
+    bool is_small_polygon_candiate_boundary_available(std::vector<int>& starts);
+    // Takes the set of starts with the smallest vertex polygon (the first on a tie) as the
+    // current sides, vertices and score. Nothing for an empty list.
+    void replace_with_small_polygon_candiate_boundary(std::vector<int>& starts);
+    // Clears each set side whose mean point lies within margin of its own image edge
+    // (left, top) or beyond width - margin, height - margin (right, bottom).
+    void remove_if_boundary_near_image_edge(int margin);
+
 private:
     void initBoundingLineArray();
     bool check_interior_angle_disparity(double left, double right) const;
