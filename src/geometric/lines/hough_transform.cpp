@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "common/image/geometricexception.h"
 #include "geometric/components/connected_component_calculator.h"
 #include "geometric/lines/bounding_line_judger.h"
 #include "geometric/lines/bounding_lines_operator.h"
@@ -66,7 +67,9 @@ HoughTransform::HoughTransform(int width, int height, const HoughTransformPara& 
     initialize_hough_table();
 }
 
-HoughTransform::HoughTransform(common::Image* image) : HoughTransform(image->width(), image->height()) {
+HoughTransform::HoughTransform(common::Image* image)
+    : HoughTransform(image != nullptr ? image->width() : 0, image != nullptr ? image->height() : 0) {
+    if (image == nullptr) throw Geometricexception("the image is null");
     image_ = image;
 }
 

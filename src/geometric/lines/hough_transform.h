@@ -38,6 +38,7 @@ public:
     HoughTransform(int width, int height);
     HoughTransform(int width, int height, const HoughTransformPara& para);
     // Takes the size of image, which is kept (not owned) for voting over its black pixels.
+    // Throws Geometricexception("the image is null").
     explicit HoughTransform(common::Image* image);
     HoughTransform(const HoughTransform&) = default;
     HoughTransform& operator=(const HoughTransform&) = default;

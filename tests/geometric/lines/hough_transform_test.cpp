@@ -8,6 +8,8 @@
 #include <numeric>
 #include <vector>
 
+#include "common/image/geometricexception.h"
+
 namespace {
 
 using geometric::BoundingLine;
@@ -228,6 +230,20 @@ TEST_P(VerticalSegment, FitsAFiniteLineThroughTheColumn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VerticalSegment, ::testing::Values(0, 50));
+
+TEST(HoughTransform, EmptyBandGivesNoSegment) {
+    const HoughProbe probe(400, 300);
+    Points column;
+    column.segment({50, 10}, {50, 200});
+    const int r = static_cast<int>(100.0f + probe.half_diagonal() + 0.5);  // the line x = 300
+    geometric::GeolineBase line(1, 2, 3);
+    geometric::Geobox<int> box;
+    bool continuous = false;
+    EXPECT_FALSE(probe.obtain_largest_segment_around_selected_hough_line(column.xs, column.ys, {{300, 0}, {300, 300}},
+                                                                         r, 0, false, line, box, continuous));
+    EXPECT_EQ(line.c, 3.0);
+    EXPECT_THROW(HoughTransform(static_cast<common::Image*>(nullptr)), geometric::Geometricexception);
+}
 
 TEST(HoughTransform, TooFewPointsChangeNothing) {
     HoughTransform hough(400, 300);
