@@ -67,6 +67,57 @@ OVELIN_API void destroy_lsd(void* handle);
 OVELIN_API LineSegmentCApi* search_for_line_segments(void* handle, const ImageCApi* image, int* count);
 OVELIN_API void clean_lines(LineSegmentCApi* lines);
 
+/* ---- Blob calculator ------------------------------------------------------------------
+ * Labels the connected black areas (blobs) of one page and reports their statistics. The
+ * handle serves one page: perform_blob_formulation and the two scale functions label the page
+ * they are given; the other queries label theirs only while the handle has labelled nothing,
+ * and otherwise answer for the page it holds. Pages are binary (set bits black) or grey (every
+ * byte other than 255 black). Blobs come in one fixed order, the same in every result. Result
+ * arrays are allocated by the host (one int per blob, the count from
+ * perform_blob_formulation), except the contour arrays, which come from the host's allocator.
+ * A null handle or record, or a colour or four-byte page, makes a function do nothing (and
+ * return 0 or null). */
+typedef void* (*OvelinBlobAllocator)(uint32_t bytes);
+
+/* A new handle: 8-neighbourhood, runs kept. delete_blob_calculator accepts null. */
+OVELIN_API void* create_blob_calculator(void);
+OVELIN_API void delete_blob_calculator(void* calculator);
+/* 4: pixels connect only through a side; any other value: also through a corner. Takes
+ * effect at the next labelling. */
+OVELIN_API void set_neighborhood(void* calculator, int neighborhood);
+/* Labels the page; returns the number of blobs. */
+OVELIN_API int perform_blob_formulation(void* calculator, const ImageCApi* page);
+/* Writes (width + 2 border) x (height + 2 border) ints of the page's size into labels, row
+ * after row: 0 for white and the frame, k for the pixels of the k-th blob. */
+OVELIN_API void calculate_label_image(void* calculator, const ImageCApi* page, int* labels, int border);
+/* Labels the binary page at scale number scale (0 to 5; 2 to the power scale times smaller than
+ * scale number base <= scale) and paints, with the value scale + 1, each blob that fits into the
+ * grey scale_image of scale number base, enlarged 2^(scale - base) times; blobs with fewer than
+ * min_pixels or more than max_pixels pixels, or whose height (use_height non-zero) or width is
+ * below min_size / 2^(scale - base), are cleared from binary. Returns 1 when a blob had more
+ * than max_pixels pixels, else 0 (also, doing nothing, for scale numbers out of range, a
+ * scale_image that is not grey or a binary record that is not binary). */
+OVELIN_API unsigned char create_scale_img(void* calculator, double max_pixels, double min_pixels, int scale,
+                                          const ImageCApi* scale_image, const ImageCApi* binary, int base, int min_size,
+                                          unsigned char use_height);
+/* As create_scale_img for scale numbers 0 to 4, except that blobs failing the pixel-count
+ * tests stay in binary, unpainted. */
+OVELIN_API unsigned char create_scale_img_only(void* calculator, double max_pixels, double min_pixels, int scale,
+                                               const ImageCApi* scale_image, const ImageCApi* binary, int base, int min_size,
+                                               unsigned char use_height);
+/* The contours of all blobs, blob after blob, no separator: allocates *xs and then *ys with
+ * allocator (4 bytes a point, also for 0 points), fills them and returns the point count. The
+ * host frees both arrays. */
+OVELIN_API int obtain_blob_contours_one_by_one(void* calculator, const ImageCApi* page, int** xs, int** ys,
+                                               OvelinBlobAllocator allocator);
+/* Per blob: box height and width. */
+OVELIN_API void obtain_blob_dimension_histogram(void* calculator, const ImageCApi* page, int* heights, int* widths);
+/* Per blob: its top point, the first pixel of one of its topmost runs. */
+OVELIN_API void obtain_blob_top_points(void* calculator, const ImageCApi* page, int* xs, int* ys);
+/* The page's runs (a geometric::RunsInImage), owned by the handle and valid until it is
+ * deleted; null when runs are not kept. */
+OVELIN_API void* obtain_runs_image(void* calculator, const ImageCApi* page);
+
 #ifdef __cplusplus
 }
 #endif

@@ -2,6 +2,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "api/ovelin.h"
@@ -83,6 +85,59 @@ TEST_F(HostLibrary, LineSegmentDetectorFindsTheSidesOfABox) {
         EXPECT_GT(lines[i].log_nfa, 0.0);
     }
     clean(lines);
+}
+
+TEST_F(HostLibrary, BlobCalculatorLabelsAPageThroughTheFlatFunctions) {
+    using Create = void* (*)();
+    using Delete = void (*)(void*);
+    using SetNeighborhood = void (*)(void*, int);
+    using Formulate = int (*)(void*, const ImageCApi*);
+    using LabelImage = void (*)(void*, const ImageCApi*, int*, int);
+    using Contours = int (*)(void*, const ImageCApi*, int**, int**, OvelinBlobAllocator);
+    using Histogram = void (*)(void*, const ImageCApi*, int*, int*);
+    using Runs = void* (*)(void*, const ImageCApi*);
+    Create create = resolve<Create>("create_blob_calculator");
+    Delete destroy = resolve<Delete>("delete_blob_calculator");
+    SetNeighborhood set_neighborhood_of = resolve<SetNeighborhood>("set_neighborhood");
+    Formulate formulate = resolve<Formulate>("perform_blob_formulation");
+    LabelImage label_image = resolve<LabelImage>("calculate_label_image");
+    Contours contours = resolve<Contours>("obtain_blob_contours_one_by_one");
+    Histogram histogram = resolve<Histogram>("obtain_blob_dimension_histogram");
+    Runs runs = resolve<Runs>("obtain_runs_image");
+    ASSERT_TRUE(create && destroy && set_neighborhood_of && formulate && label_image && contours && histogram && runs);
+    ASSERT_NE(resolve<void*>("create_scale_img"), nullptr);
+    ASSERT_NE(resolve<void*>("create_scale_img_only"), nullptr);
+    ASSERT_NE(resolve<void*>("obtain_blob_top_points"), nullptr);
+
+    // Binary rows of 4 bytes: a 2 x 2 square at the left, two diagonal pixels at the right.
+    std::vector<unsigned char> bits = {0xc0, 0, 0, 0, 0xc0, 0x80, 0, 0, 0, 0x40, 0, 0};
+    const ImageCApi page{12, 3, 300, 300, 1, 1, bits.data()};
+    void* calculator = create();
+    ASSERT_NE(calculator, nullptr);
+    set_neighborhood_of(calculator, 4);
+    ASSERT_EQ(formulate(calculator, &page), 3);
+    std::vector<int> labels(12 * 3);
+    label_image(calculator, &page, labels.data(), 0);
+    const std::vector<int> expected = {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
+                                       1, 1, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0,  //
+                                       0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0};
+    EXPECT_EQ(labels, expected);
+    std::vector<int> heights(3), widths(3);
+    histogram(calculator, &page, heights.data(), widths.data());
+    EXPECT_EQ(heights, (std::vector<int>{2, 1, 1}));
+    EXPECT_EQ(widths, (std::vector<int>{2, 1, 1}));
+    int* xs = nullptr;
+    int* ys = nullptr;
+    ASSERT_EQ(contours(calculator, &page, &xs, &ys, [](std::uint32_t bytes) { return std::malloc(bytes); }), 6);
+    EXPECT_EQ(std::vector<int>(xs, xs + 6), (std::vector<int>{0, 1, 1, 0, 8, 9}));
+    EXPECT_EQ(std::vector<int>(ys, ys + 6), (std::vector<int>{0, 0, 1, 1, 1, 2}));
+    std::free(xs);
+    std::free(ys);
+    void* page_runs = runs(calculator, &page);
+    EXPECT_NE(page_runs, nullptr);
+    EXPECT_EQ(runs(calculator, &page), page_runs);
+    destroy(calculator);
+    destroy(nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/image/binary_image_operator.h"
+#include "common/image/bit_tables.h"
 #include "common/image/geometricexception.h"
 
 namespace geometric {
@@ -145,23 +147,44 @@ void BinaryConnectedComponent::get_element_coordinates(std::vector<int>& xs, std
     }
 }
 
-void BinaryConnectedComponent::draw_bits(common::BasicImage& binary, bool set) const {
-    if (binary.image_type() != common::IMAGE_BINARY) throw Geometricexception("blobs are drawn into a binary image");
+namespace {
+
+// Calls visit(row pointer, first, last) for every run of c and the elements after it, clipped
+// to a binary image, until visit returns true; returns whether one did.
+template <typename Visitor>
+bool visit_clipped_runs(const Element* c, const common::Image& binary, const char* message, Visitor visit) {
+    if (binary.image_type() != common::IMAGE_BINARY) throw Geometricexception(message);
     const int height = binary.height();
     const int width = binary.width();
-    for (const Element* e = this; e != nullptr; e = e->next) {
+    for (const Element* e = c; e != nullptr; e = e->next) {
         for (const BinaryStroke::RunAtRow& r : e->stroke.runs) {
             if (r.second < 0 || r.second >= height) continue;
             const int first = std::max(r.first->first, 0);
             const int last = std::min(r.first->last, width - 1);
-            unsigned char* row = binary.row(r.second);
-            for (int x = first; x <= last; ++x) {
-                const unsigned char mask = static_cast<unsigned char>(0x80u >> (x & 7));
-                if (set) row[x >> 3] = static_cast<unsigned char>(row[x >> 3] | mask);
-                else row[x >> 3] = static_cast<unsigned char>(row[x >> 3] & ~mask);
-            }
+            if (first <= last && visit(binary.row(r.second), first, last)) return true;
         }
     }
+    return false;
+}
+
+}  // namespace
+
+bool BinaryConnectedComponent::is_thick_blob(const common::Image& picture) const {
+    return visit_clipped_runs(this, picture, "blobs are compared with a binary image",
+                              [](const unsigned char* row, int first, int last) {
+                                  return BinaryImageOperator::check_black_run(row, first, last - first + 1);
+                              });
+}
+
+void BinaryConnectedComponent::draw_bits(common::BasicImage& binary, bool set) const {
+    visit_clipped_runs(this, binary, "blobs are drawn into a binary image", [set](unsigned char* row, int first, int last) {
+        for (int x = first; x <= last; ++x) {
+            const unsigned char mask = common::bits::kSetMask[x & 7];
+            if (set) row[x >> 3] = static_cast<unsigned char>(row[x >> 3] | mask);
+            else row[x >> 3] = static_cast<unsigned char>(row[x >> 3] & ~mask);
+        }
+        return false;
+    });
 }
 
 void BinaryConnectedComponent::draw_blob_image(common::BasicImage& binary) const { draw_bits(binary, true); }

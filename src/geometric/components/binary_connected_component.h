@@ -97,6 +97,28 @@ public:
     // not grey.
     void draw_blob_image(common::BasicImage& grey, int value, int scale) const;
 
+    // Forward: true when any run has a black pixel at the same place in the binary image
+    // picture (rows and columns outside picture count as white). Throws Geometricexception
+    // when picture is not binary.
+    bool is_thick_blob(const common::Image& picture) const;
+
+    // Forward grey levels of the blob (Data: binary is the page the blob was labelled in,
+    // dilated its 3 x 3 dilation, grey the grey page, all of binary's size): the mean grey of
+    // all pixels, of the pixels not on the contour (a contour pixel has a white neighbour in
+    // binary), and of the local background (the mean grey of the white pixels of dilated on
+    // the border of the window x window square around each contour pixel that has some).
+    // A level without samples is 0. Throws Geometricexception when an image is of the wrong
+    // type or smaller than binary, or binary does not cover the blob.
+    void fore_back_neighbor(const common::Image& binary, const common::Image& dilated, const common::Image& grey,
+                            int window, BlobNeighborForeBack& levels) const;
+    // Forward cost terms against the levels fore_back_neighbor gave for this blob: the squared
+    // errors of predicting each pixel from its left/upper and its right/lower neighbours, the
+    // interior's and the contour backgrounds' squared deviations from their levels scaled to
+    // the blob's pixel count, and the number of background samples. The caller zeroes cost
+    // first; background_cost is left alone without samples. Throws as fore_back_neighbor.
+    void compression_cost(const common::Image& binary, const common::Image& dilated, const common::Image& grey,
+                          int window, const BlobNeighborForeBack& levels, BlobNeighborCost& cost) const;
+
 private:
     BinaryConnectedComponent* find_first_and_remember();
     BinaryConnectedComponent* find_last_and_remember();
