@@ -89,8 +89,9 @@ const BinaryConnectedComponent* BinaryConnectedComponent::find_first() const {
 }
 
 void BinaryConnectedComponent::merge(BinaryConnectedComponent& other) {
-    Element* tail = get_last_element();
     Element* head = other.get_first_element();
+    if (get_first_element() == head) return;  // one chain: linking it to itself would close a loop
+    Element* tail = get_last_element();
     tail->next = head;
     head->previous = tail;
 }

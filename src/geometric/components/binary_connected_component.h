@@ -66,7 +66,7 @@ public:
         return find_last_and_remember();
     }
     bool is_top_level() const { return previous == nullptr; }
-    // Appends other's whole chain after this chain's tail; the two chains must differ.
+    // Appends other's whole chain after this chain's tail; nothing when both are one chain.
     void merge(BinaryConnectedComponent& other);
     // Both belong to the same chain.
     bool operator==(BinaryConnectedComponent& other);

@@ -1,6 +1,7 @@
 #include "geometric/components/connected_component_calculator.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "common/image/geometricexception.h"
@@ -35,34 +36,38 @@ void ConnectedComponentCalculator::formulate_connected_components(const common::
     neighbour_offset = eight_neighbourhood != 0 ? 1 : 0;
     if (height <= 0) return;
 
-    // Each row is labelled against the previous one; without kept runs two row lists serve in
-    // turn, so the previous row's runs stay valid while the current row is labelled.
+    if (runs) {
+        // The element of every run is kept, so that each element's list can be made at its
+        // exact size (one run of each row from its first to its last) before it is filled.
+        std::vector<std::size_t> row_start(static_cast<std::size_t>(height) + 1, 0);
+        for (int y = 0; y < height; ++y) row_start[y + 1] = row_start[y] + static_cast<std::size_t>((*runs)[y].size());
+        std::unique_ptr<BinaryConnectedComponent*[]> owners(new BinaryConnectedComponent*[row_start.back() + 1]);
+        init_strokes_of_first_line(runs->front(), owners.get());
+        for (int y = 1; y < height; ++y)
+            process_line((*runs)[y], y, (*runs)[y - 1], owners.get() + row_start[y - 1], owners.get() + row_start[y]);
+        for (auto e = pool.begin(); !e.is_end(); ++e)
+            e->stroke.runs.reserve(static_cast<std::size_t>(e->stroke.box.maxY_ - e->stroke.box.minY_ + 1));
+        for (int y = 0; y < height; ++y) record_runs((*runs)[y], y, owners.get() + row_start[y]);
+        return;
+    }
+    // Without kept runs, two row lists serve in turn, so the previous row's runs stay valid
+    // while the current row is labelled.
     RunsInLine scanned[2];
     std::vector<BinaryConnectedComponent*> owners[2];  // the element of each run, last two rows
     const int start_bit = binary ? page.bit_offset() : 0;
-    const RunsInLine* previous = nullptr;
     for (int y = 0; y < height; ++y) {
-        const RunsInLine* line = runs ? &(*runs)[y] : &scanned[y & 1];
-        if (!runs) {
-            if (binary) scanned[y & 1].formulate_runs(page.row(y), start_bit, width);
-            else scanned[y & 1].formulate_gray_runs(page.row(y), 0, width);
-        }
+        RunsInLine& line = scanned[y & 1];
+        if (binary) line.formulate_runs(page.row(y), start_bit, width);
+        else line.formulate_gray_runs(page.row(y), 0, width);
         std::vector<BinaryConnectedComponent*>& current = owners[y & 1];
-        current.resize(static_cast<std::size_t>(line->size()));
-        if (y == 0) init_strokes_of_first_line(*line, current.data());
-        else process_line(*line, y, *previous, owners[(y - 1) & 1].data(), current.data());
-        if (runs) record_runs(*line, y, current.data());
-        previous = line;
+        current.resize(static_cast<std::size_t>(line.size()));
+        if (y == 0) init_strokes_of_first_line(line, current.data());
+        else process_line(line, y, scanned[(y - 1) & 1], owners[(y - 1) & 1].data(), current.data());
     }
 }
 
 void ConnectedComponentCalculator::record_runs(const RunsInLine& runs, int row, BinaryConnectedComponent* const* owners) {
-    for (const BinaryRun& run : runs) {
-        BinaryStroke::RunList& list = (*owners++)->stroke.runs;
-        // Few steps of growth for tall strokes, little room lost on specks.
-        if (list.size() == list.capacity()) list.reserve(list.empty() ? 1 : std::max<std::size_t>(8, 4 * list.size()));
-        list.emplace_back(&run, row);
-    }
+    for (const BinaryRun& run : runs) (*owners++)->stroke.runs.emplace_back(&run, row);
 }
 
 void ConnectedComponentCalculator::init_strokes_of_first_line(const RunsInLine& runs,
@@ -181,7 +186,7 @@ int ConnectedComponentCalculator::calculate_largest_blob_bounding_box(Geobox<int
     bool found = false;
     for (auto it = begin(); it != end(); ++it) {
         const Geobox<int> b = it->get_bounding_box();
-        const int area = (b.maxY_ - b.minY_ + 1) * (b.maxX_ - b.minX_ + 1);
+        const int area = b.area();
         if (!found || area > best_area) {
             best_area = area;
             box = b;

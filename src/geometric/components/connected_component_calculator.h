@@ -120,7 +120,7 @@ private:
     // of each run of the row to owners.
     void process_line(const RunsInLine& runs, int row, const RunsInLine& previous_runs,
                       BinaryConnectedComponent* const* previous_owners, BinaryConnectedComponent** owners);
-    // Appends each run of the row to its element's stroke (kept runs only).
+    // Appends each run of the row to its element's stroke (kept runs only; the lists have room).
     void record_runs(const RunsInLine& runs, int row, BinaryConnectedComponent* const* owners);
     BinaryConnectedComponent* new_element(const BinaryRun* run, int row);
 

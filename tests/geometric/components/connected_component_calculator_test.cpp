@@ -296,6 +296,20 @@ TEST(ConnectedComponents, AChainOfThousandsOfTeethIsOneBlob) {
     EXPECT_EQ(calculator.begin()->get_last_element()->get_first_element(), &*calculator.begin());
 }
 
+TEST(ConnectedComponents, ChainsMergeOnceAndNeverIntoThemselves) {
+    geometric::BinaryConnectedComponent a, b, c;
+    a.merge(b);
+    b.merge(c);  // appended behind a's chain, whose tail b is
+    EXPECT_EQ(a.next, &b);
+    EXPECT_EQ(b.next, &c);
+    EXPECT_EQ(c.get_first_element(), &a);
+    c.merge(a);  // same chain
+    EXPECT_EQ(a.previous, nullptr);
+    EXPECT_EQ(c.next, nullptr);
+    EXPECT_EQ(a.count_stroke(), 3);
+    EXPECT_TRUE(a == c);
+}
+
 TEST(ConnectedComponents, ElementsNeverMoveWhileThePoolGrows) {
     // Many separate pixels: the pool grows block after block.
     Art dots(40, std::string(41, '.'));
