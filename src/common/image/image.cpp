@@ -142,15 +142,12 @@ void BasicImage::copy_rows_from(const Image& source) {
 
 BasicImage& BasicImage::operator=(const BasicImage& source) {
     if (buffer_size != source.buffer_size) {
-        release();
-        buffer = nullptr;
-        buffer_size = 0;
-        owns_buffer = 1;
-        // The cursor pointed into the buffer that just left.
+        // The cursor pointed into the buffer that is about to leave.
         current_row = nullptr;
         if (source.buffer != nullptr) {
-            buffer = allocate_buffer(source.buffer_size, kCopyMessage);
-            buffer_size = source.buffer_size;
+            replace_buffer(source.buffer_size, kCopyMessage);
+        } else {
+            drop_buffer();
         }
     }
     if (buffer != nullptr && source.buffer != nullptr && buffer != source.buffer) std::memcpy(buffer, source.buffer, buffer_size);
@@ -170,12 +167,7 @@ void BasicImage::reset(int height, int width, ImageType type, int x_dpi_, int y_
     if (buffer != nullptr && bytes == buffer_size) {
         std::memset(buffer, 0, buffer_size);
     } else {
-        release();
-        buffer = nullptr;
-        buffer_size = 0;
-        owns_buffer = 1;
-        buffer = allocate_buffer(bytes, kResetMessage);
-        buffer_size = static_cast<std::uint32_t>(bytes);
+        replace_buffer(bytes, kResetMessage);
         std::memset(buffer, 0, buffer_size);
     }
     image_height = height;
@@ -210,14 +202,22 @@ void BasicImage::assign(const Image& source) {
     current_row = nullptr;
     const std::uint64_t bytes = byte_count(stride, image_height);
     if (bytes != buffer_size) {
-        release();
-        buffer = nullptr;
-        buffer_size = 0;
-        owns_buffer = 1;
-        buffer = allocate_buffer(bytes, kResetMessage);
-        buffer_size = static_cast<std::uint32_t>(bytes);
+        replace_buffer(bytes, kResetMessage);
     }
     if (buffer != nullptr) copy_rows_from(source);
+}
+
+void BasicImage::drop_buffer() {
+    release();
+    buffer = nullptr;
+    buffer_size = 0;
+    owns_buffer = 1;
+}
+
+void BasicImage::replace_buffer(std::uint64_t bytes, const char* message) {
+    drop_buffer();
+    buffer = allocate_buffer(bytes, message);
+    buffer_size = static_cast<std::uint32_t>(bytes);
 }
 
 void BasicImage::release() {

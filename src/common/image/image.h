@@ -213,6 +213,11 @@ protected:
     static std::uint64_t byte_count(int stride, int height);
     // Allocates an owned buffer of `bytes`; throws `message` when it cannot.
     static unsigned char* allocate_buffer(std::uint64_t bytes, const char* message);
+    // Lets go of the buffer (freed only when owned), leaving an empty owning image.
+    void drop_buffer();
+    // Puts a new owned buffer of `bytes` in place of the present one (not zero-filled).
+    // Throws `message` and leaves the image empty when it cannot allocate.
+    void replace_buffer(std::uint64_t bytes, const char* message);
     // Converts one row of `width` pixels; bit_offset is the source row's first bit (binary).
     using RowConverter = void (*)(const unsigned char* source_row, unsigned char* target_row, int width, int bit_offset);
     // Converts every row of source, which must be of source_type, into a new owned buffer that
