@@ -1,0 +1,29 @@
+#include "geometric/pageanalysis/area_pageanalysis.h"
+
+#include "common/image/geometricexception.h"
+#include "geometric/components/connected_component_calculator.h"
+#include "geometric/components/geo_morph_iterative_dilation.h"
+
+namespace geometric {
+
+AreaPageanalysis::AreaPageanalysis(const common::Image* binary, common::Image* output)
+    : Pageanalysis(binary, output), dilate_(true), dilationIterations_(2), clearPadding_(true) {
+    textBlobFilter_.testBlobFilterPara_.minEccentricity_ -= 0.025;
+}
+
+AreaPageanalysis::~AreaPageanalysis() = default;
+
+bool AreaPageanalysis::run_page_analysis() {
+    const common::BasicImage& page = dynamic_cast<const common::BasicImage&>(*input_);
+    if (page.image_type() != common::IMAGE_BINARY)
+        throw Geometricexception("the area page analysis needs a binary page");
+    textBlobFilter_.clear_blobs();
+    if (dilate_) GeoMorphIterativeDilation(dilationIterations_, clearPadding_).dilate_image_iterative(page);
+    calculator_.reset(new ConnectedComponentCalculator());
+    calculator_->formulate_connected_components(page);
+    for (auto it = calculator_->begin(); it != calculator_->end(); ++it)
+        textBlobFilter_.regularTextBlobs_.emplace_back(it->get_bounding_box(), it->count_pixel(), &*it);
+    return textBlobFilter_.select_blob_for_horizontal_vp();
+}
+
+}  // namespace geometric

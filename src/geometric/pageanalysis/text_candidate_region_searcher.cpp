@@ -1,0 +1,18 @@
+#include "geometric/pageanalysis/text_candidate_region_searcher.h"
+
+#include "common/image/geometricexception.h"
+#include "geometric/components/geo_morphological.h"
+
+namespace geometric {
+
+void TextCandidateRegionSearcher::identify_candiate_text_region(const common::Image& binary, common::BasicImage& out,
+                                                                int size) {
+    if (binary.image_type() != common::IMAGE_BINARY)
+        throw Geometricexception("the solid-black search needs a binary page");
+    out.assign(binary);
+    GeoMorphological morphology;
+    morphology.erode_x(out, size);
+    morphology.erode_y(out, size);
+}
+
+}  // namespace geometric
