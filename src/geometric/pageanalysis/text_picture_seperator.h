@@ -1,0 +1,44 @@
+// TextPictureSeperator: the text blobs of a grey page, told apart from pictures.
+//
+// The page is binarized with the fast Sauvola method and despeckled; its solid-black areas
+// (eroded by 8 in x and y) mark pictures; every component is then judged by size, contact
+// with solid black and contrast to its surroundings. Used by the a-priori page analysis,
+// whose feature-stage caller tunes sauvolaPara_ between construction and run.
+#pragma once
+
+#include <list>
+
+#include <boost/shared_ptr.hpp>
+
+#include "api/ovelin_export.h"
+#include "common/image/image.h"
+#include "geometric/binarization/sauvola_para.h"
+#include "geometric/pageanalysis/page_analysis_para.h"
+#include "geometric/pageanalysis/text_blob.h"
+
+namespace geometric {
+
+class ConnectedComponentCalculator;
+
+class OVELIN_API TextPictureSeperator {
+public:
+    TextPictureSeperator();
+    // Copies share the calculator.
+    TextPictureSeperator(const TextPictureSeperator&) = default;
+    TextPictureSeperator& operator=(const TextPictureSeperator&) = default;
+    ~TextPictureSeperator();
+
+    // Appends the text blobs of the page to texts; always true. A colour page is read through
+    // its weighted grey conversion; other non-grey pages throw
+    // Geometricexception("the text/picture separation needs a grey page"). Each call labels
+    // the page in a new calculator, so the blobs of one call stay valid while this separator
+    // (or a copy made since) holds that calculator: until its next call. Exceptions of the
+    // binarization (a page smaller than the Sauvola window) pass through.
+    bool perform_text_picture_seperation(const common::Image& page, std::list<TextBlob>& texts);
+
+    TextPictureSeperatorPara textPictureSeperatorPara_;
+    SauvolaPara sauvolaPara_;
+    boost::shared_ptr<ConnectedComponentCalculator> calculator_;
+};
+
+}  // namespace geometric
