@@ -1,5 +1,6 @@
 #include "geometric/binarization/binarization_enginee.h"
 
+#include "geometric/binarization/omin_binarization.h"
 #include "geometric/binarization/otsu_binarization.h"
 #include "geometric/binarization/sauvola_binarization.h"
 #include "geometric/binarization/sauvola_binarization_original.h"
@@ -12,6 +13,7 @@ std::unique_ptr<Binarization> make_binarization(const common::Image* input, comm
                                                 BinarizationMethod method) {
     switch (method) {
         case SAUVOLA_BINARIZATION: return std::unique_ptr<Binarization>(new SauvolaBinarization(input, output));
+        case OMIN_BINARIZATION: return std::unique_ptr<Binarization>(new OminBinarization(input, output));
         case SAUVOLA_ORIGINAL_BINARIZATION:
             return std::unique_ptr<Binarization>(new SauvolaBinarizationOriginal(input, output));
         case WOLF_BINARIZATION: return std::unique_ptr<Binarization>(new WolfBinarizationOriginal(input, output));

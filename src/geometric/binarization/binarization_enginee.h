@@ -11,7 +11,7 @@
 
 enum BinarizationMethod : std::int32_t {
     SAUVOLA_BINARIZATION = 0,           // geometric::SauvolaBinarization (fast)
-    OMIN_BINARIZATION = 1,              // the multi-scale method
+    OMIN_BINARIZATION = 1,              // geometric::OminBinarization (multi-scale)
     SAUVOLA_ORIGINAL_BINARIZATION = 2,  // geometric::SauvolaBinarizationOriginal
     WOLF_BINARIZATION = 3,              // geometric::WolfBinarizationOriginal
     OTSU_BINARIZATION = 4,              // geometric::OtsuBinarization
@@ -22,9 +22,8 @@ namespace geometric {
 class OVELIN_API BinarizationEnginee {
 public:
     // Holds a new method object of that number built on (input, output) with its defaults;
-    // holds nothing for numbers outside 0 to 4 and, until the multi-scale method joins the
-    // engine, for 1. Making a method throws Geometricexception("the output image is empty")
-    // for a null output.
+    // holds nothing for numbers outside 0 to 4. Making a method throws
+    // Geometricexception("the output image is empty") for a null output.
     BinarizationEnginee(const common::Image* input, common::BasicImage* output, BinarizationMethod method);
     ~BinarizationEnginee();
     BinarizationEnginee(const BinarizationEnginee&) = delete;

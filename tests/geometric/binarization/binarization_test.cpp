@@ -171,8 +171,8 @@ TEST_P(EveryMethod, DarkStrokeBlackOnWhiteBackground) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, EveryMethod,
-                         ::testing::Values(SAUVOLA_BINARIZATION, SAUVOLA_ORIGINAL_BINARIZATION, WOLF_BINARIZATION,
-                                           OTSU_BINARIZATION));
+                         ::testing::Values(SAUVOLA_BINARIZATION, OMIN_BINARIZATION, SAUVOLA_ORIGINAL_BINARIZATION,
+                                           WOLF_BINARIZATION, OTSU_BINARIZATION));
 
 TEST(BinarizationEnginee, NumbersNamingNoMethodHoldNothing) {
     const BasicImage page = grey_page(64, 64, 100);
