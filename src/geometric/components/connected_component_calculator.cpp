@@ -156,6 +156,11 @@ void ConnectedComponentCalculator::calculate_blob_widths(const common::Image& pa
     }
 }
 
+void ConnectedComponentCalculator::calculate_feature_blobs(const common::Image& page, std::list<TextBlob>& blobs) {
+    formulate_if_needed(page);
+    for (auto it = begin(); it != end(); ++it) blobs.emplace_back(it->get_bounding_box(), it->count_pixel(), &*it);
+}
+
 void ConnectedComponentCalculator::calculate_label_image(const common::Image& page, std::vector<int>& labels,
                                                          int border) {
     const long long grid_width = static_cast<long long>(page.width()) + 2LL * border;

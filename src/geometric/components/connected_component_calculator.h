@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -21,6 +22,7 @@
 #include "geometric/components/no_delete_pool_allocator.h"
 #include "geometric/components/runs_in_image.h"
 #include "geometric/components/stroke_run_arena.h"
+#include "geometric/pageanalysis/text_blob.h"
 #include "geometric/primitives/geobox.h"
 #include "geometric/primitives/geocoordinate.h"
 
@@ -82,6 +84,9 @@ public:
     void calculate_blob_dimensions(const common::Image& page, std::vector<int>& heights, std::vector<int>& widths);
     void calculate_blob_heights(const common::Image& page, std::vector<int>& heights);
     void calculate_blob_widths(const common::Image& page, std::vector<int>& widths);
+    // Appends one TextBlob (box, pixel count, head component) per blob, in pool order. The
+    // blobs borrow their components from this calculator.
+    void calculate_feature_blobs(const common::Image& page, std::list<TextBlob>& blobs);
 
     // labels becomes a (width + 2 border) x (height + 2 border) grid of the page's size, all 0
     // but the pixels of blob k (numbered 1, 2, ... in order), shifted by border, which hold k.

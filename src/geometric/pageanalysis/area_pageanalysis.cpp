@@ -21,8 +21,7 @@ bool AreaPageanalysis::run_page_analysis() {
     if (dilate_) GeoMorphIterativeDilation(dilationIterations_, clearPadding_).dilate_image_iterative(page);
     calculator_.reset(new ConnectedComponentCalculator());
     calculator_->formulate_connected_components(page);
-    for (auto it = calculator_->begin(); it != calculator_->end(); ++it)
-        textBlobFilter_.regularTextBlobs_.emplace_back(it->get_bounding_box(), it->count_pixel(), &*it);
+    calculator_->calculate_feature_blobs(page, textBlobFilter_.regularTextBlobs_);
     return textBlobFilter_.select_blob_for_horizontal_vp();
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <list>
 #include <map>
 #include <random>
 #include <set>
@@ -81,6 +83,27 @@ TEST(ConnectedComponents, AUShapeIsOneBlobOfSeparateStrokesJoinedAtTheBottom) {
     EXPECT_EQ(blob->count_stroke(), 2);
     expect_box(blob->get_bounding_box(), 4, 2, 0, 0);
     EXPECT_EQ(blob->stroke.pixel_count + blob->next->stroke.pixel_count, 9);
+}
+
+TEST(ConnectedComponents, FeatureBlobsAreAppendedWithBoxCountAndHeadInPoolOrder) {
+    const Art page = {"##....#", "##....#", ".......", "...###."};
+    ConnectedComponentCalculator calculator;
+    std::list<geometric::TextBlob> blobs;
+    blobs.emplace_back(Box(0, 0, 0, 0), 99u, nullptr);  // kept: the blobs are appended
+    calculator.calculate_feature_blobs(binary_page(page), blobs);  // formulates the page itself
+    ASSERT_EQ(blobs.size(), 4u);
+    EXPECT_EQ(blobs.front().pixel_count, 99u);
+    auto blob = std::next(blobs.begin());
+    for (auto it = calculator.begin(); it != calculator.end(); ++it, ++blob) {
+        EXPECT_EQ(blob->component, &*it);
+        EXPECT_EQ(blob->pixel_count, it->count_pixel());
+        const Box box = it->get_bounding_box();
+        expect_box(blob->box, box.maxX_, box.maxY_, box.minX_, box.minY_);
+    }
+    const std::vector<std::uint32_t> counts = {std::next(blobs.begin())->pixel_count,
+                                               std::next(blobs.begin(), 2)->pixel_count,
+                                               std::next(blobs.begin(), 3)->pixel_count};
+    EXPECT_EQ(std::vector<std::uint32_t>({4, 2, 3}), counts);
 }
 
 TEST(ConnectedComponents, ABranchMovesTheBlobToItsNewHeadsPlaceInTheOrder) {
