@@ -4,15 +4,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
 
-#include <emmintrin.h>
-
 #include "common/image/allocation_hooks.h"
 #include "geometric/correction/corrected_dimension.h"
+#include "geometric/correction/projective_warp.h"
 #include "geometric/correction/sampling.h"
 #include "geometric/primitives/int_conversion.h"
 
@@ -34,82 +32,6 @@ struct HookedFree {
 };
 
 int bytes_per_pixel_of(common::ImageType type) { return type == common::IMAGE_RGB ? 3 : 1; }
-
-// The incremental mapping of one warp: position (X, Y, W) at the first pixel and its steps
-// along a row and from row to row.
-struct Triple {
-    double x, y, w;
-};
-
-struct WarpPlan {
-    Triple origin, column_step, row_step;
-    const unsigned char* source;
-    int source_width, source_height;
-    unsigned char* destination;
-    int output_width, output_height;
-};
-
-// Writes every output pixel, row after row. Bytes is the pixel size when it is fixed at
-// compile time (1 or 3), else 0 and the rule's own size is used. The rule samples interior
-// positions (1 <= floor <= size - 3, so that even bicubic reads inside the image); the outer
-// ring takes the nearest pixel; positions outside take the filling. Positions are compared
-// as doubles, so values that are not finite or beyond the int range count as outside.
-// x and y share SSE2 lanes: one division gives both correctly rounded quotients, and the
-// conversions are the scalar ones lane by lane.
-template <int Bytes, typename Rule, typename Filling>
-void warp(const WarpPlan& plan, const Rule& rule, Filling& filling) {
-    const int bpp = Bytes != 0 ? Bytes : rule.s;
-    const std::size_t pixel_bytes = static_cast<std::size_t>(bpp);
-    // A rule that writes the whole pixel writes the output directly; otherwise the bytes it
-    // leaves keep what the pixel buffer last held.
-    constexpr bool direct = Bytes != 0 && Rule::bytes_written == Bytes;
-    const std::ptrdiff_t source_row = static_cast<std::ptrdiff_t>(bpp) * plan.source_width;
-    const __m128d interior_low = _mm_set1_pd(1.0);
-    const __m128d interior_high = _mm_set_pd(plan.source_height - 2.0, plan.source_width - 2.0);
-    const __m128d extent_low = _mm_setzero_pd();
-    const __m128d extent_high = _mm_set_pd(plan.source_height, plan.source_width);
-    const __m128d column_step = _mm_set_pd(plan.column_step.y, plan.column_step.x);
-    const __m128d row_step = _mm_set_pd(plan.row_step.y, plan.row_step.x);
-    unsigned char pixel[4] = {0, 0, 0, 0};
-    __m128d base = _mm_set_pd(plan.origin.y, plan.origin.x);
-    double base_w = plan.origin.w;
-    unsigned char* out = plan.destination;
-    for (int row = 0; row < plan.output_height; ++row) {
-        __m128d sum = _mm_setzero_pd();
-        double sum_w = 0.0;
-        for (int column = 0; column < plan.output_width; ++column, out += bpp) {
-            const double wh = base_w + sum_w;
-            const __m128d position = _mm_div_pd(_mm_add_pd(base, sum), _mm_set1_pd(wh));
-            sum = _mm_add_pd(sum, column_step);
-            sum_w += plan.column_step.w;
-            const int interior = _mm_movemask_pd(
-                _mm_and_pd(_mm_cmpge_pd(position, interior_low), _mm_cmplt_pd(position, interior_high)));
-            if (interior == 3) {
-                const __m128i whole = _mm_cvttpd_epi32(position);
-                const __m128 fraction = _mm_cvtpd_ps(_mm_sub_pd(position, _mm_cvtepi32_pd(whole)));
-                const int ix = _mm_cvtsi128_si32(whole), iy = _mm_cvtsi128_si32(_mm_srli_si128(whole, 4));
-                const float fx = _mm_cvtss_f32(fraction);
-                const float fy = _mm_cvtss_f32(_mm_shuffle_ps(fraction, fraction, 1));
-                const unsigned char* p = plan.source + iy * source_row + static_cast<std::ptrdiff_t>(ix) * bpp;
-                if (direct) {
-                    rule(p, fx, fy, out);
-                    continue;
-                }
-                rule(p, fx, fy, pixel);
-            } else if (_mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(position, extent_low),
-                                                  _mm_cmplt_pd(position, extent_high))) == 3) {
-                const __m128i whole = _mm_cvttpd_epi32(position);
-                const int ix = _mm_cvtsi128_si32(whole), iy = _mm_cvtsi128_si32(_mm_srli_si128(whole, 4));
-                std::memcpy(pixel, plan.source + iy * source_row + static_cast<std::ptrdiff_t>(ix) * bpp, pixel_bytes);
-            } else {
-                std::memcpy(pixel, filling(), pixel_bytes);
-            }
-            std::memcpy(out, pixel, pixel_bytes);
-        }
-        base = _mm_add_pd(base, row_step);
-        base_w += plan.row_step.w;
-    }
-}
 
 }  // namespace
 
@@ -203,62 +125,18 @@ void ProjectiveCorrection::perspective_transformation_general(unsigned char* sou
                                                               int source_width, int source_height, int output_width,
                                                               int output_height,
                                                               const std::vector<Geocoordinate<float>>& corners) {
-    const float x0 = corners[0].x, y0 = corners[0].y;
-    const float x1 = corners[1].x, y1 = corners[1].y;
-    const float x2 = corners[2].x, y2 = corners[2].y;
-    const float x3 = corners[3].x, y3 = corners[3].y;
-
-    // The mapping of the unit square onto the quadrilateral: (0,0) -> p0, (1,0) -> p1,
-    // (1,1) -> p2, (0,1) -> p3; X = a u + b v + c, Y = d u + e v + f, W = g u + h v + 1.
-    WarpPlan plan;
-    const double sx = static_cast<float>((x2 - x3) + (x0 - x1));
-    const double sy = static_cast<float>((y2 - y3) + (y0 - y1));
-    double a, b, d, e, g, h;
-    if (sx == 0.0 && sy == 0.0) {
-        g = 0.0;
-        h = 0.0;
-        a = static_cast<float>(x1 - x0);
-        b = static_cast<float>(x2 - x1);
-        d = static_cast<float>(y1 - y0);
-        e = static_cast<float>(y2 - y1);
-    } else {
-        const double dx1 = static_cast<float>(x1 - x2), dx2 = static_cast<float>(x3 - x2);
-        const double dy1 = static_cast<float>(y1 - y2), dy2 = static_cast<float>(y3 - y2);
-        const double den = dx1 * dy2 - dx2 * dy1;
-        g = (sx * dy2 - sy * dx2) / den;
-        h = (sy * dx1 - sx * dy1) / den;
-        a = x1 * g + static_cast<float>(x1 - x0);
-        b = x3 * h + static_cast<float>(x3 - x0);
-        d = y1 * g + static_cast<float>(y1 - y0);
-        e = y3 * h + static_cast<float>(y3 - y0);
-    }
-    const double column_unit = 1.0 / output_width, row_unit = 1.0 / output_height;
-    plan.column_step = {column_unit * a, column_unit * d, column_unit * g};
-    plan.row_step = {row_unit * b, row_unit * e, row_unit * h};
-    plan.origin = {static_cast<double>(x0), static_cast<double>(y0), 1.0};
-    plan.source = source;
-    plan.source_width = source_width;
-    plan.source_height = source_height;
-    plan.destination = destination;
-    plan.output_width = output_width;
-    plan.output_height = output_height;
-
+    const WarpPlan plan = make_warp_plan(corners, source, source_width, source_height, destination, output_width,
+                                         output_height);
     const Sampling sampling(inputImage_->image_type(), source_width, para_.interpolationType_);
-    bool filling_ready = false;
-    auto filling = [this, &filling_ready]() -> const unsigned char* {
-        if (fillingMode_ == 1 && !filling_ready) {
-            calculate_filling_pixel();
-            filling_ready = true;
-        }
-        return fillingColor_;
-    };
-    sampling.visit_rule([&](const auto& rule) {
-        switch (sampling.bytes_per_pixel()) {
-            case 1: warp<1>(plan, rule, filling); break;
-            case 3: warp<3>(plan, rule, filling); break;
-            default: warp<0>(plan, rule, filling); break;
-        }
-    });
+    // Automatic filling is estimated once, when the first pixel outside the input needs it.
+    WarpFilling filling(
+        [](void* context) -> const unsigned char* {
+            auto* self = static_cast<ProjectiveCorrection*>(context);
+            if (self->fillingMode_ == 1) self->calculate_filling_pixel();
+            return self->fillingColor_;
+        },
+        this);
+    warp_projective(plan, sampling, filling);
 }
 
 void ProjectiveCorrection::calculate_filling_pixel() {

@@ -1,0 +1,471 @@
+#include "geometric/correction/projective_warp.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace geometric {
+namespace {
+
+// The source as the warp reads it, with the bounds of its interior and of the whole image.
+struct SourceFrame {
+    const unsigned char* pixels;
+    std::ptrdiff_t row;  // bytes per source row
+    double width, height, interior_width, interior_height;
+};
+
+SourceFrame frame_of(const WarpPlan& plan, int bytes_per_pixel) {
+    return {plan.source, static_cast<std::ptrdiff_t>(bytes_per_pixel) * plan.source_width,
+            static_cast<double>(plan.source_width), static_cast<double>(plan.source_height),
+            plan.source_width - 2.0, plan.source_height - 2.0};
+}
+
+// One output pixel from its source position (x, y). Bytes is the pixel size when it is fixed
+// at compile time (1 or 3), else 0 and the rule's own size is used. A rule that writes the
+// whole pixel writes the output directly; otherwise the bytes it leaves keep what the pixel
+// buffer last held. The comparisons are false for positions that are not finite.
+template <int Bytes, typename Rule>
+inline void warp_pixel(const SourceFrame& frame, const Rule& rule, WarpFilling& filling, double x, double y,
+                       unsigned char* pixel, unsigned char* out) {
+    const int bpp = Bytes != 0 ? Bytes : rule.s;
+    constexpr bool direct = Bytes != 0 && Rule::bytes_written == Bytes;
+    const std::size_t bytes = static_cast<std::size_t>(bpp);
+    if (x >= 1.0 && x < frame.interior_width && y >= 1.0 && y < frame.interior_height) {
+        const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+        const float fx = static_cast<float>(x - ix), fy = static_cast<float>(y - iy);
+        const unsigned char* p = frame.pixels + iy * frame.row + static_cast<std::ptrdiff_t>(ix) * bpp;
+        if (direct) {
+            rule(p, fx, fy, out);
+            return;
+        }
+        rule(p, fx, fy, pixel);
+    } else if (x >= 0.0 && x < frame.width && y >= 0.0 && y < frame.height) {
+        const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+        std::memcpy(pixel, frame.pixels + iy * frame.row + static_cast<std::ptrdiff_t>(ix) * bpp, bytes);
+    } else {
+        std::memcpy(pixel, filling.colour(), bytes);
+    }
+    std::memcpy(out, pixel, bytes);
+}
+
+// The reference: the column sums start at 0 in every row and gain the column steps after
+// every pixel; the row bases gain the row steps after every row.
+template <int Bytes, typename Rule>
+void warp_plain(const WarpPlan& plan, const SourceFrame& frame, const Rule& rule, WarpFilling& filling) {
+    const int bpp = Bytes != 0 ? Bytes : rule.s;
+    unsigned char pixel[4] = {0, 0, 0, 0};
+    WarpTriple base = plan.origin;
+    unsigned char* out = plan.destination;
+    for (int row = 0; row < plan.output_height; ++row) {
+        WarpTriple sum = {0.0, 0.0, 0.0};
+        for (int column = 0; column < plan.output_width; ++column, out += bpp) {
+            const double wh = base.w + sum.w;
+            warp_pixel<Bytes>(frame, rule, filling, (base.x + sum.x) / wh, (base.y + sum.y) / wh, pixel, out);
+            sum.x += plan.column_step.x;
+            sum.y += plan.column_step.y;
+            sum.w += plan.column_step.w;
+        }
+        base.x += plan.row_step.x;
+        base.y += plan.row_step.y;
+        base.w += plan.row_step.w;
+    }
+}
+
+// ---- AVX2 ----------------------------------------------------------------------------------
+//
+// The column sums are the same in every row, so they are added up once, in the order of a
+// row, into three arrays. Positions are computed four columns at a time: the row bases
+// added to the sums, then vdivpd, which rounds each lane as the scalar division does. The
+// divisions take longest, so each row divides the next row's positions while it samples
+// its own, divided during the row before. Blocks of eight columns that are all interior are
+// sampled in the lanes, with the sampler's float products, sums and truncations in its
+// order; other blocks and the last columns of a row go pixel by pixel. Only plain
+// multiplies, adds and divisions: no fused multiply-adds.
+
+#define OVELIN_AVX2 __attribute__((target("avx2")))
+
+constexpr int kBlockColumns = 8;  // the widest kernel
+
+// The scratch of one warp, for rows padded to whole blocks: the column sums x, y, w (each
+// column's the sum of that many column steps; past the last column the steps go on), and
+// the source positions of the row being sampled and of the next row.
+struct WarpScratch {
+    std::unique_ptr<double[]> block;
+    const double *sum_x, *sum_y, *sum_w;
+    double *x, *y, *next_x, *next_y;
+    int padded_width;
+};
+
+bool make_scratch(const WarpPlan& plan, WarpScratch& scratch) {
+    const int padded = (plan.output_width + kBlockColumns - 1) / kBlockColumns * kBlockColumns;
+    const std::size_t width = static_cast<std::size_t>(padded);
+    scratch.block.reset(new (std::nothrow) double[7 * width]);
+    if (!scratch.block) return false;
+    double* x = scratch.block.get();
+    double* y = x + width;
+    double* w = y + width;
+    WarpTriple sum = {0.0, 0.0, 0.0};
+    for (std::size_t c = 0; c < width; ++c) {
+        x[c] = sum.x;
+        y[c] = sum.y;
+        w[c] = sum.w;
+        sum.x += plan.column_step.x;
+        sum.y += plan.column_step.y;
+        sum.w += plan.column_step.w;
+    }
+    scratch.sum_x = x;
+    scratch.sum_y = y;
+    scratch.sum_w = w;
+    scratch.x = w + width;
+    scratch.y = scratch.x + width;
+    scratch.next_x = scratch.y + width;
+    scratch.next_y = scratch.next_x + width;
+    scratch.padded_width = padded;
+    return true;
+}
+
+// The positions of the row with the given bases, four columns at a time.
+struct RowDivider {
+    __m256d base_x, base_y, base_w;
+    const double *sum_x, *sum_y, *sum_w;
+
+    OVELIN_AVX2 RowDivider(const WarpScratch& scratch, const WarpTriple& base)
+        : base_x(_mm256_set1_pd(base.x)), base_y(_mm256_set1_pd(base.y)), base_w(_mm256_set1_pd(base.w)),
+          sum_x(scratch.sum_x), sum_y(scratch.sum_y), sum_w(scratch.sum_w) {}
+
+    OVELIN_AVX2 void divide(int column, double* x, double* y) const {
+        const __m256d wh = _mm256_add_pd(base_w, _mm256_loadu_pd(sum_w + column));
+        _mm256_storeu_pd(x + column, _mm256_div_pd(_mm256_add_pd(base_x, _mm256_loadu_pd(sum_x + column)), wh));
+        _mm256_storeu_pd(y + column, _mm256_div_pd(_mm256_add_pd(base_y, _mm256_loadu_pd(sum_y + column)), wh));
+    }
+};
+
+// Eight positions of a block: their source offsets and fractions, and whether all are
+// interior.
+struct BlockPositions {
+    alignas(32) int at[kBlockColumns];
+    __m256 fx, fy;
+};
+
+// Splits the positions of a block, and asks for the source lines two rows below, which the
+// next rows are about to read: an output row crosses many source rows, and such short runs
+// are not fetched ahead unasked.
+template <int Bytes>
+struct PositionSplitter {
+    __m256d one, interior_width, interior_height;
+    __m128i row;
+    std::uintptr_t ahead;
+
+    OVELIN_AVX2 explicit PositionSplitter(const SourceFrame& frame)
+        : one(_mm256_set1_pd(1.0)), interior_width(_mm256_set1_pd(frame.interior_width)),
+          interior_height(_mm256_set1_pd(frame.interior_height)), row(_mm_set1_epi32(static_cast<int>(frame.row))),
+          ahead(reinterpret_cast<std::uintptr_t>(frame.pixels) + 2 * static_cast<std::uintptr_t>(frame.row)) {}
+
+    // Four of the positions: their offsets, fractions and interior mask.
+    OVELIN_AVX2 int split4(const double* x, const double* y, __m128i& offset, __m128& fx, __m128& fy) const {
+        const __m256d px = _mm256_loadu_pd(x), py = _mm256_loadu_pd(y);
+        const __m256d inside_x =
+            _mm256_and_pd(_mm256_cmp_pd(px, one, _CMP_GE_OQ), _mm256_cmp_pd(px, interior_width, _CMP_LT_OQ));
+        const __m256d inside_y =
+            _mm256_and_pd(_mm256_cmp_pd(py, one, _CMP_GE_OQ), _mm256_cmp_pd(py, interior_height, _CMP_LT_OQ));
+        const __m128i ix = _mm256_cvttpd_epi32(px), iy = _mm256_cvttpd_epi32(py);
+        const __m128i across = Bytes == 3 ? _mm_add_epi32(ix, _mm_add_epi32(ix, ix)) : ix;
+        offset = _mm_add_epi32(_mm_mullo_epi32(iy, row), across);
+        // Outside the interior the offset means nothing; a prefetch of any address is harmless.
+        _mm_prefetch(reinterpret_cast<const char*>(ahead + static_cast<std::uintptr_t>(_mm_cvtsi128_si32(offset))),
+                     _MM_HINT_T0);
+        fx = _mm256_cvtpd_ps(_mm256_sub_pd(px, _mm256_cvtepi32_pd(ix)));
+        fy = _mm256_cvtpd_ps(_mm256_sub_pd(py, _mm256_cvtepi32_pd(iy)));
+        return _mm256_movemask_pd(_mm256_and_pd(inside_x, inside_y));
+    }
+
+    OVELIN_AVX2 bool split(const double* x, const double* y, BlockPositions& block) const {
+        __m128i low_offset, high_offset;
+        __m128 low_fx, high_fx, low_fy, high_fy;
+        const int low = split4(x, y, low_offset, low_fx, low_fy);
+        const int high = split4(x + 4, y + 4, high_offset, high_fx, high_fy);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(block.at), _mm256_set_m128i(high_offset, low_offset));
+        block.fx = _mm256_set_m128(high_fx, low_fx);
+        block.fy = _mm256_set_m128(high_fy, low_fy);
+        return (low & high) == 0xF;
+    }
+};
+
+// second * t + first * (1 - t), in float.
+OVELIN_AVX2 inline __m256 blend8(__m256 first, __m256 second, __m256 t, __m256 one_minus_t) {
+    return _mm256_add_ps(_mm256_mul_ps(second, t), _mm256_mul_ps(first, one_minus_t));
+}
+
+// A blend truncated and back in float. Blends of two bytes lie in 0 to 255, so this is the
+// low byte of the truncated value as well.
+OVELIN_AVX2 inline __m256 truncated(__m256 blend) {
+    return _mm256_round_ps(blend, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+}
+
+// Binary input, sampled from its grey form: the pixel at or left of and above the position.
+struct GreyNearestKernel {
+    using Rule = sampling_rules::Nearest;
+    static constexpr int bytes = 1;
+
+    OVELIN_AVX2 static void sample(const SourceFrame& frame, const BlockPositions& block, unsigned char* out) {
+        for (int i = 0; i < kBlockColumns; ++i) out[i] = frame.pixels[block.at[i]];
+    }
+};
+
+// Grey bilinear over eight pixels: the two pixels of the row and the two of the row below,
+// blended along x, each truncated, then blended along y and truncated.
+struct GreyLinearKernel {
+    using Rule = sampling_rules::Linear;
+    static constexpr int bytes = 1;
+
+    OVELIN_AVX2 static int load2(const unsigned char* p) {
+        std::uint16_t pair;
+        std::memcpy(&pair, p, 2);
+        return pair;
+    }
+
+    // Each pixel and its right neighbour, as the low and high byte of an int.
+    OVELIN_AVX2 static __m256i load_pairs(const unsigned char* pixels, const int* at) {
+        return _mm256_setr_epi32(load2(pixels + at[0]), load2(pixels + at[1]), load2(pixels + at[2]),
+                                 load2(pixels + at[3]), load2(pixels + at[4]), load2(pixels + at[5]),
+                                 load2(pixels + at[6]), load2(pixels + at[7]));
+    }
+
+    OVELIN_AVX2 static __m256 blend_pairs(__m256i pairs, __m256 fx, __m256 gx) {
+        const __m256 left = _mm256_cvtepi32_ps(_mm256_and_si256(pairs, _mm256_set1_epi32(0xFF)));
+        const __m256 right = _mm256_cvtepi32_ps(_mm256_srli_epi32(pairs, 8));
+        return truncated(blend8(left, right, fx, gx));
+    }
+
+    OVELIN_AVX2 static void sample(const SourceFrame& frame, const BlockPositions& block, unsigned char* out) {
+        const __m256 one = _mm256_set1_ps(1.0f);
+        const __m256 vx = block.fx, vy = block.fy;
+        const __m256 gx = _mm256_sub_ps(one, vx), gy = _mm256_sub_ps(one, vy);
+        const __m256 upper = blend_pairs(load_pairs(frame.pixels, block.at), vx, gx);
+        const __m256 lower = blend_pairs(load_pairs(frame.pixels + frame.row, block.at), vx, gx);
+        const __m256i values = _mm256_cvttps_epi32(blend8(upper, lower, vy, gy));
+        // The low bytes: four in the first word of each half, then both words side by side.
+        constexpr char z = -1;
+        const __m256i low_bytes = _mm256_shuffle_epi8(
+            values, _mm256_setr_epi8(0, 4, 8, 12, z, z, z, z, z, z, z, z, z, z, z, z,  //
+                                     0, 4, 8, 12, z, z, z, z, z, z, z, z, z, z, z, z));
+        const __m256i packed = _mm256_permutevar8x32_epi32(low_bytes, _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+    }
+};
+
+// Colour bilinear over eight pixels, one channel a register. Each pixel reads the 8 bytes
+// from its own on, in its row and in the row below (its right neighbour is 2 pixels or
+// more from the end of the row, so they lie in the row).
+struct ColourLinearKernel {
+    using Rule = sampling_rules::ColourLinear;
+    static constexpr int bytes = 3;
+
+    OVELIN_AVX2 static long long load8(const unsigned char* p) {
+        long long value;
+        std::memcpy(&value, p, 8);
+        return value;
+    }
+
+    // The eight pixels' bytes in one row, as pixels 0 1 | 4 5 and 2 3 | 6 7.
+    struct Row {
+        __m256i first, second;
+    };
+
+    OVELIN_AVX2 static Row load_row(const unsigned char* pixels, const int* at) {
+        return {_mm256_setr_epi64x(load8(pixels + at[0]), load8(pixels + at[1]), load8(pixels + at[4]),
+                                   load8(pixels + at[5])),
+                _mm256_setr_epi64x(load8(pixels + at[2]), load8(pixels + at[3]), load8(pixels + at[6]),
+                                   load8(pixels + at[7]))};
+    }
+
+    // Channel K of the eight pixels and of their right neighbours, as floats in pixel order.
+    template <int K>
+    OVELIN_AVX2 static void channel(const Row& row, __m256& left, __m256& right) {
+        constexpr char a = K, b = K + 8, c = K + 3, d = K + 11;
+        const __m256i pick = _mm256_setr_epi8(a, -1, -1, -1, b, -1, -1, -1, c, -1, -1, -1, d, -1, -1, -1,  //
+                                              a, -1, -1, -1, b, -1, -1, -1, c, -1, -1, -1, d, -1, -1, -1);
+        const __m256i first = _mm256_shuffle_epi8(row.first, pick), second = _mm256_shuffle_epi8(row.second, pick);
+        left = _mm256_cvtepi32_ps(_mm256_unpacklo_epi64(first, second));
+        right = _mm256_cvtepi32_ps(_mm256_unpackhi_epi64(first, second));
+    }
+
+    // The low byte of each lane of channel K, at byte 3 i + K of each half.
+    template <int K>
+    OVELIN_AVX2 static __m256i place(__m256i values) {
+        constexpr char z = -1, a = 0, b = 4, c = 8, d = 12;
+        const __m256i pick =
+            K == 0 ? _mm256_setr_epi8(a, z, z, b, z, z, c, z, z, d, z, z, z, z, z, z,  //
+                                      a, z, z, b, z, z, c, z, z, d, z, z, z, z, z, z)
+            : K == 1 ? _mm256_setr_epi8(z, a, z, z, b, z, z, c, z, z, d, z, z, z, z, z,  //
+                                        z, a, z, z, b, z, z, c, z, z, d, z, z, z, z, z)
+                     : _mm256_setr_epi8(z, z, a, z, z, b, z, z, c, z, z, d, z, z, z, z,  //
+                                        z, z, a, z, z, b, z, z, c, z, z, d, z, z, z, z);
+        return _mm256_shuffle_epi8(values, pick);
+    }
+
+    // Channel K of the eight pixels, bilinear, placed.
+    template <int K>
+    OVELIN_AVX2 static __m256i bilinear(const Row& top, const Row& bottom, __m256 fx, __m256 gx, __m256 fy, __m256 gy) {
+        __m256 left, right;
+        channel<K>(top, left, right);
+        const __m256 upper = truncated(blend8(left, right, fx, gx));
+        channel<K>(bottom, left, right);
+        const __m256 lower = truncated(blend8(left, right, fx, gx));
+        return place<K>(_mm256_cvttps_epi32(blend8(upper, lower, fy, gy)));
+    }
+
+    OVELIN_AVX2 static void sample(const SourceFrame& frame, const BlockPositions& block, unsigned char* out) {
+        const Row top = load_row(frame.pixels, block.at), bottom = load_row(frame.pixels + frame.row, block.at);
+        const __m256 one = _mm256_set1_ps(1.0f);
+        const __m256 vx = block.fx, vy = block.fy;
+        const __m256 gx = _mm256_sub_ps(one, vx), gy = _mm256_sub_ps(one, vy);
+        const __m256i placed = _mm256_or_si256(
+            _mm256_or_si256(bilinear<0>(top, bottom, vx, gx, vy, gy), bilinear<1>(top, bottom, vx, gx, vy, gy)),
+            bilinear<2>(top, bottom, vx, gx, vy, gy));
+        // Pixels 0 to 3 from the lower half, 4 to 7 from the upper, 12 bytes each.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(placed));
+        const __m128i upper_half = _mm256_extracti128_si256(placed, 1);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12), upper_half);
+        const int last = _mm_extract_epi32(upper_half, 2);
+        std::memcpy(out + 20, &last, 4);
+    }
+};
+
+template <typename Kernel>
+OVELIN_AVX2 void warp_avx2(const WarpPlan& plan, const SourceFrame& frame, WarpScratch& scratch,
+                           WarpFilling& filling) {
+    constexpr int bpp = Kernel::bytes;
+    const typename Kernel::Rule rule{bpp, static_cast<int>(frame.row)};
+    const PositionSplitter<bpp> splitter(frame);
+    const int sampled_width = plan.output_width / kBlockColumns * kBlockColumns;
+    unsigned char pixel[4] = {0, 0, 0, 0};
+    WarpTriple base = plan.origin;
+    unsigned char* out = plan.destination;
+    const RowDivider first(scratch, base);
+    for (int column = 0; column < scratch.padded_width; column += 4) first.divide(column, scratch.x, scratch.y);
+    for (int row = 0; row < plan.output_height; ++row) {
+        WarpTriple next = base;
+        next.x += plan.row_step.x;
+        next.y += plan.row_step.y;
+        next.w += plan.row_step.w;
+        const bool divide_next = row + 1 < plan.output_height;
+        const RowDivider divider(scratch, next);
+        const double* x = scratch.x;
+        const double* y = scratch.y;
+        for (int column = 0; column < scratch.padded_width; column += kBlockColumns) {
+            if (divide_next) {
+                divider.divide(column, scratch.next_x, scratch.next_y);
+                divider.divide(column + 4, scratch.next_x, scratch.next_y);
+            }
+            BlockPositions positions;
+            if (column < sampled_width && splitter.split(x + column, y + column, positions)) {
+                Kernel::sample(frame, positions, out);
+                out += kBlockColumns * bpp;
+                continue;
+            }
+            const int end = std::min(column + kBlockColumns, plan.output_width);
+            for (int c = column; c < end; ++c, out += bpp) warp_pixel<bpp>(frame, rule, filling, x[c], y[c], pixel, out);
+        }
+        std::swap(scratch.x, scratch.next_x);
+        std::swap(scratch.y, scratch.next_y);
+        base = next;
+    }
+}
+
+// Runs the AVX2 kernel of the rule when there is one and the processor has AVX2; false when
+// the plain path must run instead. The kernels address the source with 32-bit offsets.
+template <typename Rule>
+bool try_warp_avx2(const WarpPlan& plan, const SourceFrame& frame, const Rule&, int bytes_per_pixel,
+                   WarpFilling& filling) {
+    constexpr bool nearest = std::is_same<Rule, sampling_rules::Nearest>::value;
+    constexpr bool linear = std::is_same<Rule, sampling_rules::Linear>::value;
+    constexpr bool colour = std::is_same<Rule, sampling_rules::ColourLinear>::value;
+    if (!(nearest || linear || colour) || bytes_per_pixel != (colour ? 3 : 1) || !warp_avx2_available())
+        return false;
+    if (frame.row * std::max<std::ptrdiff_t>(plan.source_height, 1) > INT_MAX) return false;
+    WarpScratch scratch;
+    if (!make_scratch(plan, scratch)) return false;
+    if constexpr (nearest) warp_avx2<GreyNearestKernel>(plan, frame, scratch, filling);
+    if constexpr (linear) warp_avx2<GreyLinearKernel>(plan, frame, scratch, filling);
+    if constexpr (colour) warp_avx2<ColourLinearKernel>(plan, frame, scratch, filling);
+    return true;
+}
+
+}  // namespace
+
+WarpPlan make_warp_plan(const std::vector<Geocoordinate<float>>& corners, const unsigned char* source,
+                        int source_width, int source_height, unsigned char* destination, int output_width,
+                        int output_height) {
+    const float x0 = corners[0].x, y0 = corners[0].y;
+    const float x1 = corners[1].x, y1 = corners[1].y;
+    const float x2 = corners[2].x, y2 = corners[2].y;
+    const float x3 = corners[3].x, y3 = corners[3].y;
+
+    // The mapping of the unit square onto the quadrilateral: (0,0) -> p0, (1,0) -> p1,
+    // (1,1) -> p2, (0,1) -> p3; X = a u + b v + c, Y = d u + e v + f, W = g u + h v + 1.
+    const double sx = static_cast<float>((x2 - x3) + (x0 - x1));
+    const double sy = static_cast<float>((y2 - y3) + (y0 - y1));
+    double a, b, d, e, g, h;
+    if (sx == 0.0 && sy == 0.0) {
+        g = 0.0;
+        h = 0.0;
+        a = static_cast<float>(x1 - x0);
+        b = static_cast<float>(x2 - x1);
+        d = static_cast<float>(y1 - y0);
+        e = static_cast<float>(y2 - y1);
+    } else {
+        const double dx1 = static_cast<float>(x1 - x2), dx2 = static_cast<float>(x3 - x2);
+        const double dy1 = static_cast<float>(y1 - y2), dy2 = static_cast<float>(y3 - y2);
+        const double den = dx1 * dy2 - dx2 * dy1;
+        g = (sx * dy2 - sy * dx2) / den;
+        h = (sy * dx1 - sx * dy1) / den;
+        a = x1 * g + static_cast<float>(x1 - x0);
+        b = x3 * h + static_cast<float>(x3 - x0);
+        d = y1 * g + static_cast<float>(y1 - y0);
+        e = y3 * h + static_cast<float>(y3 - y0);
+    }
+    const double column_unit = 1.0 / output_width, row_unit = 1.0 / output_height;
+    WarpPlan plan;
+    plan.column_step = {column_unit * a, column_unit * d, column_unit * g};
+    plan.row_step = {row_unit * b, row_unit * e, row_unit * h};
+    plan.origin = {static_cast<double>(x0), static_cast<double>(y0), 1.0};
+    plan.source = source;
+    plan.source_width = source_width;
+    plan.source_height = source_height;
+    plan.destination = destination;
+    plan.output_width = output_width;
+    plan.output_height = output_height;
+    return plan;
+}
+
+bool warp_avx2_available() {
+    static const bool available = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return available;
+}
+
+void warp_projective(const WarpPlan& plan, const Sampling& sampling, WarpFilling& filling, WarpPath path) {
+    const int bytes_per_pixel = sampling.bytes_per_pixel();
+    const SourceFrame frame = frame_of(plan, bytes_per_pixel);
+    sampling.visit_rule([&](const auto& rule) {
+        if (path == WarpPath::fastest && try_warp_avx2(plan, frame, rule, bytes_per_pixel, filling)) return;
+        switch (bytes_per_pixel) {
+            case 1: warp_plain<1>(plan, frame, rule, filling); break;
+            case 3: warp_plain<3>(plan, frame, rule, filling); break;
+            default: warp_plain<0>(plan, frame, rule, filling); break;
+        }
+    });
+}
+
+}  // namespace geometric
