@@ -15,40 +15,60 @@
 namespace geometric {
 namespace {
 
-// The source as the warp reads it, with the bounds of its interior and of the whole image.
+// The source as the warp reads it, with the bounds of its interior, also as (x, y) lanes
+// beside those of the whole image.
 struct SourceFrame {
     const unsigned char* pixels;
     std::ptrdiff_t row;  // bytes per source row
-    double width, height, interior_width, interior_height;
+    int height;
+    double interior_width, interior_height;
+    __m128d interior_high, extent_high;
 };
 
 SourceFrame frame_of(const WarpPlan& plan, int bytes_per_pixel) {
-    return {plan.source, static_cast<std::ptrdiff_t>(bytes_per_pixel) * plan.source_width,
-            static_cast<double>(plan.source_width), static_cast<double>(plan.source_height),
-            plan.source_width - 2.0, plan.source_height - 2.0};
+    const double width = plan.source_width, height = plan.source_height;
+    return {plan.source,
+            static_cast<std::ptrdiff_t>(bytes_per_pixel) * plan.source_width,
+            plan.source_height,
+            width - 2.0,
+            height - 2.0,
+            _mm_set_pd(height - 2.0, width - 2.0),
+            _mm_set_pd(height, width)};
 }
 
-// One output pixel from its source position (x, y). Bytes is the pixel size when it is fixed
-// at compile time (1 or 3), else 0 and the rule's own size is used. A rule that writes the
-// whole pixel writes the output directly; otherwise the bytes it leaves keep what the pixel
-// buffer last held. The comparisons are false for positions that are not finite.
-template <int Bytes, typename Rule>
-inline void warp_pixel(const SourceFrame& frame, const Rule& rule, WarpFilling& filling, double x, double y,
+// One output pixel from its source position (x in the low lane, y in the high). Bytes is
+// the pixel size when it is fixed at compile time (1 or 3), else 0 and the rule's own size
+// is used. A rule that writes the whole pixel writes the output directly; otherwise the
+// bytes it leaves keep what the pixel buffer last held. The comparisons are false for
+// positions that are not finite; truncation is the floor where they hold. With Ahead set,
+// an interior pixel also asks for the source line two rows below, which the rows after are
+// about to read: an output row crosses many source rows, and such short runs are not
+// fetched ahead unasked.
+template <int Bytes, bool Ahead = false, typename Rule>
+inline void warp_pixel(const SourceFrame& frame, const Rule& rule, WarpFilling& filling, __m128d position,
                        unsigned char* pixel, unsigned char* out) {
     const int bpp = Bytes != 0 ? Bytes : rule.s;
     constexpr bool direct = Bytes != 0 && Rule::bytes_written == Bytes;
     const std::size_t bytes = static_cast<std::size_t>(bpp);
-    if (x >= 1.0 && x < frame.interior_width && y >= 1.0 && y < frame.interior_height) {
-        const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-        const float fx = static_cast<float>(x - ix), fy = static_cast<float>(y - iy);
+    const auto inside = [position](__m128d low, __m128d high) {
+        return _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(position, low), _mm_cmplt_pd(position, high))) == 3;
+    };
+    if (inside(_mm_set1_pd(1.0), frame.interior_high)) {
+        const __m128i whole = _mm_cvttpd_epi32(position);
+        const __m128 fraction = _mm_cvtpd_ps(_mm_sub_pd(position, _mm_cvtepi32_pd(whole)));
+        const int ix = _mm_cvtsi128_si32(whole), iy = _mm_cvtsi128_si32(_mm_srli_si128(whole, 4));
+        const float fx = _mm_cvtss_f32(fraction), fy = _mm_cvtss_f32(_mm_shuffle_ps(fraction, fraction, 1));
         const unsigned char* p = frame.pixels + iy * frame.row + static_cast<std::ptrdiff_t>(ix) * bpp;
+        if (Ahead && iy + 3 < frame.height)
+            _mm_prefetch(reinterpret_cast<const char*>(p + 2 * frame.row), _MM_HINT_T0);
         if (direct) {
             rule(p, fx, fy, out);
             return;
         }
         rule(p, fx, fy, pixel);
-    } else if (x >= 0.0 && x < frame.width && y >= 0.0 && y < frame.height) {
-        const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    } else if (inside(_mm_setzero_pd(), frame.extent_high)) {
+        const __m128i whole = _mm_cvttpd_epi32(position);
+        const int ix = _mm_cvtsi128_si32(whole), iy = _mm_cvtsi128_si32(_mm_srli_si128(whole, 4));
         std::memcpy(pixel, frame.pixels + iy * frame.row + static_cast<std::ptrdiff_t>(ix) * bpp, bytes);
     } else {
         std::memcpy(pixel, filling.colour(), bytes);
@@ -67,8 +87,10 @@ void warp_plain(const WarpPlan& plan, const SourceFrame& frame, const Rule& rule
     for (int row = 0; row < plan.output_height; ++row) {
         WarpTriple sum = {0.0, 0.0, 0.0};
         for (int column = 0; column < plan.output_width; ++column, out += bpp) {
-            const double wh = base.w + sum.w;
-            warp_pixel<Bytes>(frame, rule, filling, (base.x + sum.x) / wh, (base.y + sum.y) / wh, pixel, out);
+            // Both quotients in one division, each rounded as alone.
+            const __m128d position =
+                _mm_div_pd(_mm_set_pd(base.y + sum.y, base.x + sum.x), _mm_set1_pd(base.w + sum.w));
+            warp_pixel<Bytes, true>(frame, rule, filling, position, pixel, out);
             sum.x += plan.column_step.x;
             sum.y += plan.column_step.y;
             sum.w += plan.column_step.w;
@@ -373,7 +395,8 @@ OVELIN_AVX2 void warp_avx2(const WarpPlan& plan, const SourceFrame& frame, WarpS
                 continue;
             }
             const int end = std::min(column + kBlockColumns, plan.output_width);
-            for (int c = column; c < end; ++c, out += bpp) warp_pixel<bpp>(frame, rule, filling, x[c], y[c], pixel, out);
+            for (int c = column; c < end; ++c, out += bpp)
+                warp_pixel<bpp>(frame, rule, filling, _mm_set_pd(y[c], x[c]), pixel, out);
         }
         std::swap(scratch.x, scratch.next_x);
         std::swap(scratch.y, scratch.next_y);

@@ -3,7 +3,7 @@
 // from the outer ring or filled.
 //
 // Used by ProjectiveCorrection. The plain path runs everywhere; on processors with AVX2 the
-// grey, binary and colour rules run four pixels at a time with the same double and float
+// grey, binary and colour rules run eight pixels at a time with the same double and float
 // operations in the same order, so every path writes the same bytes.
 #pragma once
 
