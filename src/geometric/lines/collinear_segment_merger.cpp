@@ -42,12 +42,6 @@ EndGap end_gap(const LineSegmentRect& m, const LineSegmentRect& j, double max_ga
     return EndGap{stands ? gap : max_gap + 1.0, near_first};
 }
 
-bool within_tolerance(double theta, double reference, double tolerance) {
-    double d = std::fabs(theta - reference);
-    if (d > kThreeQuarterTurn) d = std::fabs(d - kFullTurn);
-    return d <= tolerance;
-}
-
 // One rectangle over a group: centre and axis from the members' centres weighted by their
 // lengths, extents from the projections of all their end points.
 LineSegmentRect fit_group(const std::vector<LineSegmentRect>& segments, const std::vector<std::size_t>& group,
@@ -225,7 +219,7 @@ int merge_collinear_segments(const LineSegmentGenerator& parameters, const Image
                 if (taken[j]) continue;
                 const LineSegmentRect& candidate = segments[j];
                 const EndGap gap = end_gap(m, candidate, max_gap);
-                if (gap.gap > max_gap || !within_tolerance(candidate.theta, reference, tolerance)) continue;
+                if (gap.gap > max_gap || !(folded_angle_distance(candidate.theta, reference) <= tolerance)) continue;
                 taken[j] = 1;
                 group.push_back(j);
                 const double sign = gap.near_first ? -1.0 : 1.0;

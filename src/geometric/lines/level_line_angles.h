@@ -14,13 +14,19 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kFullTurn = 6.28318530718;
 constexpr double kThreeQuarterTurn = 4.71238898038;
 
+// |angle - theta|, folded once by a full turn when above three quarters of one: the
+// distance the alignment tests compare with their tolerance.
+inline double folded_angle_distance(double angle, double theta) {
+    double d = std::fabs(angle - theta);
+    if (d > kThreeQuarterTurn) d = std::fabs(d - kFullTurn);
+    return d;
+}
+
 // True when a defined angle lies within prec of theta, both in radians; an undefined angle
 // is never aligned.
 inline bool is_aligned_angle(double angle, double theta, double prec) {
     if (angle == kUndefinedAngle) return false;
-    double d = std::fabs(angle - theta);
-    if (d > kThreeQuarterTurn) d = std::fabs(d - kFullTurn);
-    return d <= prec;
+    return folded_angle_distance(angle, theta) <= prec;
 }
 
 // a - b brought into (-pi, pi] by whole turns.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "geometric/lines/level_line_angles.h"
 #include "geometric/lines/reciprocal_table.h"
@@ -61,14 +63,17 @@ double log_gamma_windschitl(double x) {
 
 double log_gamma(double x) { return x > 15.0 ? log_gamma_windschitl(x) : log_gamma_lanczos(x); }
 
-double calculate_nfa(int n, int k, double p, double log_nt) {
-    if (n == 0 || k == 0) return -log_nt;
-    if (n == k) return -log_nt - static_cast<double>(n) * std::log10(p);
+namespace {
 
-    const double ratio = p / (1.0 - p);
-    const double log_first_term = log_gamma(static_cast<double>(n) + 1.0) - log_gamma(static_cast<double>(k) + 1.0) -
-                                  log_gamma(static_cast<double>(n - k) + 1.0) + static_cast<double>(k) * std::log(p) +
-                                  static_cast<double>(n - k) * std::log(1.0 - p);
+// The binomial tail of calculate_nfa over the given log-gamma function and logarithms of p.
+template <typename LogGamma>
+double binomial_tail_nfa(int n, int k, double p, double log_nt, LogGamma&& log_gamma_at, double log10_p,
+                         double log_p, double log_q, double ratio) {
+    if (n == 0 || k == 0) return -log_nt;
+    if (n == k) return -log_nt - static_cast<double>(n) * log10_p;
+
+    const double log_first_term = log_gamma_at(n + 1) - log_gamma_at(k + 1) - log_gamma_at(n - k + 1) +
+                                  static_cast<double>(k) * log_p + static_cast<double>(n - k) * log_q;
     double term = std::exp(log_first_term);
     if (term == 0.0) {
         if (static_cast<double>(k) > static_cast<double>(n) * p) return -log_first_term / kLn10 - log_nt;
@@ -92,7 +97,47 @@ double calculate_nfa(int n, int k, double p, double log_nt) {
     return -std::log10(tail) - log_nt;
 }
 
-double calculate_rectangle_nfa(const LineSegmentRect& rect, const ImageObject<double>& angles, double log_nt) {
+constexpr int kLogGammaCacheLimit = 1 << 18;
+
+}  // namespace
+
+double calculate_nfa(int n, int k, double p, double log_nt) {
+    if (n == 0 || k == 0) return -log_nt;
+    return binomial_tail_nfa(
+        n, k, p, log_nt, [](int x) { return log_gamma(static_cast<double>(x)); }, std::log10(p), std::log(p),
+        std::log(1.0 - p), p / (1.0 - p));
+}
+
+double NfaCalculator::log_gamma_of(int x) {
+    if (x >= kLogGammaCacheLimit) return log_gamma(static_cast<double>(x));
+    const std::size_t index = static_cast<std::size_t>(x);
+    if (index >= log_gamma_.size()) {
+        const std::size_t size = std::min(std::max(2 * log_gamma_.size(), index + 1), std::size_t{kLogGammaCacheLimit});
+        log_gamma_.resize(size, std::numeric_limits<double>::quiet_NaN());
+    }
+    double& value = log_gamma_[index];
+    if (std::isnan(value)) value = log_gamma(static_cast<double>(x));
+    return value;
+}
+
+const NfaCalculator::ProbabilityLogs& NfaCalculator::logs_of(double p) {
+    for (int i = 0; i < probability_count_; ++i) {
+        if (std::memcmp(&probabilities_[i].p, &p, sizeof p) == 0) return probabilities_[i];
+    }
+    ProbabilityLogs& entry = probability_count_ < 32 ? probabilities_[probability_count_++] : spare_;
+    entry = ProbabilityLogs{p, std::log10(p), std::log(p), std::log(1.0 - p), p / (1.0 - p)};
+    return entry;
+}
+
+double NfaCalculator::operator()(int n, int k, double p, double log_nt) {
+    if (n == 0 || k == 0) return -log_nt;
+    const ProbabilityLogs& logs = logs_of(p);
+    return binomial_tail_nfa(
+        n, k, p, log_nt, [this](int x) { return log_gamma_of(x); }, logs.log10_p, logs.log_p, logs.log_q, logs.ratio);
+}
+
+void rectangle_columns(const LineSegmentRect& rect, int width, int height, std::vector<RectangleColumn>& columns) {
+    columns.clear();
     const double dx = std::cos(rect.theta);
     const double dy = std::sin(rect.theta);
     const double half = rect.width / 2.0;
@@ -100,7 +145,7 @@ double calculate_rectangle_nfa(const LineSegmentRect& rect, const ImageObject<do
     const double cx[4] = {rect.x1 - dy * half, rect.x2 - dy * half, rect.x2 + dy * half, rect.x1 + dy * half};
     const double cy[4] = {rect.y1 + dx * half, rect.y2 + dx * half, rect.y2 - dx * half, rect.y1 - dx * half};
     for (int k = 0; k < 4; ++k) {
-        if (!std::isfinite(cx[k]) || !std::isfinite(cy[k])) return calculate_nfa(0, 0, rect.p, log_nt);
+        if (!std::isfinite(cx[k]) || !std::isfinite(cy[k])) return;
     }
 
     // Rotate so that corner 0 has the smallest x and corner 2 the largest; corners 0-3-2
@@ -116,11 +161,6 @@ double calculate_rectangle_nfa(const LineSegmentRect& rect, const ImageObject<do
         vy[k] = cy[(k + shift) % 4];
     }
 
-    const int width = static_cast<int>(angles.width());
-    const int height = static_cast<int>(angles.height());
-    const double* pixels = angles.data();
-    int n = 0;
-    int k = 0;
     // Columns and rows outside the image hold no counted point, so the walk is limited to it.
     const double first_column = std::max(std::ceil(vx[0]), 0.0);
     const double last_column = std::min(vx[2], static_cast<double>(width - 1));
@@ -132,13 +172,35 @@ double calculate_rectangle_nfa(const LineSegmentRect& rect, const ImageObject<do
         const double first_row = std::max(std::ceil(low), 0.0);
         const double last_row = std::min(high, static_cast<double>(height - 1));
         if (!(first_row <= last_row)) continue;
-        const int x = static_cast<int>(column);
-        const int y_end = static_cast<int>(std::floor(last_row));
-        for (int y = static_cast<int>(first_row); y <= y_end; ++y) {
-            ++n;
-            if (is_aligned_angle(pixels[x + static_cast<long>(y) * width], rect.theta, rect.prec)) ++k;
+        columns.push_back(
+            RectangleColumn{static_cast<int>(column), static_cast<int>(first_row), static_cast<int>(std::floor(last_row))});
+    }
+}
+
+void count_aligned_points(const std::vector<RectangleColumn>& columns, const ImageObject<double>& angles,
+                          double theta, const double* thresholds, int count, int& n, int* aligned) {
+    const double* pixels = angles.data();
+    const long width = static_cast<long>(angles.width());
+    n = 0;
+    for (int j = 0; j < count; ++j) aligned[j] = 0;
+    for (const RectangleColumn& column : columns) {
+        n += column.last - column.first + 1;
+        const double* angle = pixels + column.x;
+        for (long y = column.first; y <= column.last; ++y) {
+            const double a = angle[y * width];
+            if (a == kUndefinedAngle) continue;
+            const double d = folded_angle_distance(a, theta);
+            for (int j = 0; j < count; ++j) aligned[j] += d <= thresholds[j] ? 1 : 0;
         }
     }
+}
+
+double calculate_rectangle_nfa(const LineSegmentRect& rect, const ImageObject<double>& angles, double log_nt) {
+    std::vector<RectangleColumn> columns;
+    rectangle_columns(rect, static_cast<int>(angles.width()), static_cast<int>(angles.height()), columns);
+    int n = 0;
+    int k = 0;
+    count_aligned_points(columns, angles, rect.theta, &rect.prec, 1, n, &k);
     return calculate_nfa(n, k, rect.p, log_nt);
 }
 

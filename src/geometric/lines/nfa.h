@@ -5,6 +5,8 @@
 // All figures are -log10(NFA); a rectangle is meaningful when its figure exceeds log_eps.
 #pragma once
 
+#include <vector>
+
 #include "geometric/lines/image_object.h"
 #include "geometric/lines/line_segment_rect.h"
 
@@ -25,6 +27,43 @@ double log_gamma(double x);
 // -log10(NFA) of k aligned points among n, each aligned with probability p, for 0 <= k <= n
 // and 0 < p < 1.
 double calculate_nfa(int n, int k, double p, double log_nt);
+
+// calculate_nfa with the log-gamma values of whole numbers and the logarithms of recent
+// probabilities kept between calls: the same figures for fewer logarithms. Not shared
+// between threads.
+class NfaCalculator {
+public:
+    double operator()(int n, int k, double p, double log_nt);
+
+private:
+    struct ProbabilityLogs {
+        double p, log10_p, log_p, log_q, ratio;
+    };
+    double log_gamma_of(int x);
+    const ProbabilityLogs& logs_of(double p);
+
+    std::vector<double> log_gamma_;  // log_gamma(i), NaN until first asked for
+    ProbabilityLogs probabilities_[32];
+    int probability_count_ = 0;
+    ProbabilityLogs spare_{};
+};
+
+// The grid points of a rectangle inside the angle image in one column: rows first to last.
+struct RectangleColumn {
+    int x;
+    int first;
+    int last;
+};
+
+// The columns of grid points of rect inside a width x height image, by increasing x, empty
+// columns left out; none when a corner is not finite. The points are those the rectangle
+// NFA counts.
+void rectangle_columns(const LineSegmentRect& rect, int width, int height, std::vector<RectangleColumn>& columns);
+
+// Over the points of columns: n, their number, and aligned[j], the number of them whose angle
+// lies within thresholds[j] of theta (is_aligned_angle), for j below count.
+void count_aligned_points(const std::vector<RectangleColumn>& columns, const ImageObject<double>& angles,
+                          double theta, const double* thresholds, int count, int& n, int* aligned);
 
 // -log10(NFA) of a rectangle: its grid points inside the angle image are counted, with
 // those aligned with its theta within its prec, and scored with its p.
