@@ -50,6 +50,11 @@ private:
 // a look at their angles.
 constexpr unsigned char kNeverUsable = 2;
 
+// How many seeds ahead the scan fetches the used mark of a seed, and the neighbourhood of a
+// seed not yet used.
+constexpr std::size_t kMarkLookahead = 24;
+constexpr std::size_t kNeighbourhoodLookahead = 8;
+
 // 2 x 2 gradient of a width x height image into angles and magnitudes; returns the largest
 // magnitude above rho, 0 when none. The last row and column hold the undefined angle in
 // both images. used gets 0 where the angle is defined, kNeverUsable elsewhere.
@@ -198,7 +203,23 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
         const RegionRefinementInput refinement{&angles, &magnitudes, &used, density_th};
         const unsigned char* used_pixels = used.data();
 
-        for (const std::uint32_t index : order) {
+        const double* angle_pixels = angles.data();
+        const std::size_t seeds = order.size();
+        for (std::size_t s = 0; s < seeds; ++s) {
+            // Seeds lie all over the image: their marks are fetched well ahead, and the
+            // neighbourhood of those still unused a little less far ahead.
+            if (s + kMarkLookahead < seeds) __builtin_prefetch(used_pixels + order[s + kMarkLookahead]);
+            if (s + kNeighbourhoodLookahead < seeds) {
+                const std::uint32_t ahead = order[s + kNeighbourhoodLookahead];
+                if (used_pixels[ahead] == 0) {
+                    __builtin_prefetch(used_pixels + ahead - width);
+                    __builtin_prefetch(used_pixels + ahead + width);
+                    __builtin_prefetch(angle_pixels + ahead - width);
+                    __builtin_prefetch(angle_pixels + ahead);
+                    __builtin_prefetch(angle_pixels + ahead + width);
+                }
+            }
+            const std::uint32_t index = order[s];
             if (used_pixels[index] != 0) continue;
             const int x = static_cast<int>(index % width);
             const int y = static_cast<int>(index / width);
