@@ -109,14 +109,15 @@ double compute_gradient(Rows& rows, double rho, ImageObject<double>& angles, Ima
 
 // Pixels with a defined angle, as x + y * width, ordered by magnitude bin from the highest
 // bin down and, within a bin, column by column from the left, each column from the top.
-// Pixels without a defined angle could only seed one-pixel regions and are left out.
-// The bins are first written row by row as compact codes (Code wide enough for n_bins
-// and the marker of an undefined angle), so the column walk reads little memory.
+// Pixels without a defined angle (marked kNeverUsable) could only seed one-pixel regions and
+// are left out. The bins are first written row by row as compact codes (Code wide enough
+// for n_bins and the marker of an undefined angle); the column walk then reads them through
+// strips of columns turned on their side, so it never strides down the whole image.
 template <typename Code>
-std::vector<std::uint32_t> pseudo_order(const ImageObject<double>& angles, const ImageObject<double>& magnitudes,
+std::vector<std::uint32_t> pseudo_order(const ImageObject<unsigned char>& used, const ImageObject<double>& magnitudes,
                                         double largest, int n_bins) {
-    const std::uint32_t width = angles.width();
-    const std::uint32_t height = angles.height();
+    const std::uint32_t width = used.width();
+    const std::uint32_t height = used.height();
     const double factor = static_cast<double>(n_bins) / largest;
     const int top_bin = n_bins - 1;
     const Code undefined = static_cast<Code>(n_bins);
@@ -125,12 +126,12 @@ std::vector<std::uint32_t> pseudo_order(const ImageObject<double>& angles, const
     std::vector<Code> codes(static_cast<std::size_t>(width) * height);
     std::vector<std::uint32_t> start(static_cast<std::size_t>(n_bins) + 2, 0);
     for (std::uint32_t y = 0; y + 1 < height; ++y) {
-        const double* angle = angles.row(y);
+        const unsigned char* marks = used.row(y);
         const double* magnitude = magnitudes.row(y);
         Code* code = &codes[static_cast<std::size_t>(y) * width];
         for (std::uint32_t x = 0; x + 1 < width; ++x) {
             Code c = undefined;
-            if (angle[x] != kUndefinedAngle) {
+            if (marks[x] != kNeverUsable) {
                 const double value = factor * magnitude[x];
                 const int bin = value >= static_cast<double>(top_bin) ? top_bin : static_cast<int>(value);
                 c = static_cast<Code>(top_bin - bin);
@@ -142,10 +143,21 @@ std::vector<std::uint32_t> pseudo_order(const ImageObject<double>& angles, const
     for (int b = 0; b < n_bins; ++b) start[static_cast<std::size_t>(b) + 1] += start[static_cast<std::size_t>(b)];
 
     std::vector<std::uint32_t> order(start[static_cast<std::size_t>(n_bins)]);
-    for (std::uint32_t x = 0; x + 1 < width; ++x) {
-        const Code* code = &codes[x];
-        for (std::uint32_t y = 0; y + 1 < height; ++y, code += width) {
-            if (*code != undefined) order[start[*code]++] = x + y * width;
+    constexpr std::uint32_t kStrip = 64;
+    const std::uint32_t rows = height - 1;
+    std::vector<Code> strip(static_cast<std::size_t>(kStrip) * rows);
+    for (std::uint32_t left = 0; left + 1 < width; left += kStrip) {
+        const std::uint32_t columns = std::min(kStrip, width - 1 - left);
+        for (std::uint32_t y = 0; y < rows; ++y) {
+            const Code* code = &codes[static_cast<std::size_t>(y) * width + left];
+            for (std::uint32_t j = 0; j < columns; ++j) strip[static_cast<std::size_t>(j) * rows + y] = code[j];
+        }
+        for (std::uint32_t j = 0; j < columns; ++j) {
+            const Code* code = &strip[static_cast<std::size_t>(j) * rows];
+            const std::uint32_t x = left + j;
+            for (std::uint32_t y = 0; y < rows; ++y) {
+                if (code[y] != undefined) order[start[code[y]]++] = x + y * width;
+            }
         }
     }
     return order;
@@ -191,8 +203,8 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
 
     if (largest > 0.0) {
         const std::vector<std::uint32_t> order = n_bins < 65535
-                                                     ? pseudo_order<std::uint16_t>(angles, magnitudes, largest, n_bins)
-                                                     : pseudo_order<std::uint32_t>(angles, magnitudes, largest, n_bins);
+                                                     ? pseudo_order<std::uint16_t>(used, magnitudes, largest, n_bins)
+                                                     : pseudo_order<std::uint32_t>(used, magnitudes, largest, n_bins);
         const double log_nt = log_number_of_tests(width, height);
         // A region needs two pixels for its rectangle to have an axis.
         const int min_region = std::max(minimal_region_size(log_nt, p), 2);
