@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 #include <memory>
 #include <new>
 
@@ -45,6 +46,12 @@ private:
     long held_[2] = {-1, -1};
 };
 
+inline __m128d load_pair(const double* values) { return _mm_loadu_pd(values); }
+
+inline __m128d load_pair(const unsigned char* values) {
+    return _mm_set_pd(static_cast<double>(values[1]), static_cast<double>(values[0]));
+}
+
 // Mark of a pixel that no region can take: an undefined angle is never aligned, so marking
 // these pixels in the used-pixel image up front changes no region and spares region growing
 // a look at their angles.
@@ -66,14 +73,27 @@ double compute_gradient(Rows& rows, double rho, ImageObject<double>& angles, Ima
     std::vector<double> gx_row(width), gy_row(width);
     double largest = 0.0;
     for (std::uint32_t y = 0; y + 1 < height; ++y) {
-        const auto* top = rows.row(y);
-        const auto* bottom = rows.row(y + 1);
-        double* magnitude = magnitudes.row(y);
-        double* angle = angles.row(y);
-        unsigned char* marks = used.row(y);
-        double* gxs = gx_row.data();
-        double* gys = gy_row.data();
-        for (std::uint32_t x = 0; x + 1 < width; ++x) {
+        const auto* __restrict top = rows.row(y);
+        const auto* __restrict bottom = rows.row(y + 1);
+        double* __restrict magnitude = magnitudes.row(y);
+        double* __restrict angle = angles.row(y);
+        unsigned char* __restrict marks = used.row(y);
+        double* __restrict gxs = gx_row.data();
+        double* __restrict gys = gy_row.data();
+        std::uint32_t x = 0;
+        // Two pixels a step in SSE2 lanes, each lane with the scalar operations in their order.
+        const __m128d quarter = _mm_set1_pd(0.25);
+        for (; x + 2 < width; x += 2) {
+            const __m128d com1 = _mm_sub_pd(load_pair(bottom + x + 1), load_pair(top + x));
+            const __m128d com2 = _mm_sub_pd(load_pair(top + x + 1), load_pair(bottom + x));
+            const __m128d gx = _mm_add_pd(com1, com2);
+            const __m128d gy = _mm_sub_pd(com1, com2);
+            _mm_storeu_pd(gxs + x, gx);
+            _mm_storeu_pd(gys + x, gy);
+            _mm_storeu_pd(magnitude + x,
+                          _mm_sqrt_pd(_mm_mul_pd(_mm_add_pd(_mm_mul_pd(gx, gx), _mm_mul_pd(gy, gy)), quarter)));
+        }
+        for (; x + 1 < width; ++x) {
             const double com1 = static_cast<double>(bottom[x + 1]) - static_cast<double>(top[x]);
             const double com2 = static_cast<double>(top[x + 1]) - static_cast<double>(bottom[x]);
             const double gx = com1 + com2;
