@@ -1,6 +1,7 @@
 #include "geometric/lines/gaussian_sampler.h"
 
 #include <cmath>
+#include <emmintrin.h>
 #include <new>
 
 namespace geometric {
@@ -19,6 +20,63 @@ long output_size(long input, double scale) {
     const double size = std::ceil(static_cast<double>(input) * scale);
     if (!(size >= 0.0) || size > 4294967295.0) throw std::bad_alloc();
     return static_cast<long>(size);
+}
+
+// Outputs [begin, end) in pairs, two lanes at a time, each lane summing its taps in order
+// from 0.0 as the scalar path does, over consecutive sources from firsts, with the pairs'
+// kernels interleaved in weights; Length is the kernel length when fixed, else 0.
+template <long Length>
+void filter_pairs(const double* values, const long* firsts, const double* weights, long begin, long end, long length,
+                  double* out) {
+    const long taps = Length != 0 ? Length : length;
+    for (long x = begin; x < end; x += 2, weights += 2 * taps) {
+        const double* first = values + firsts[x];
+        const double* second = values + firsts[x + 1];
+        __m128d sum = _mm_setzero_pd();
+        for (long i = 0; i < taps; ++i) {
+            sum = _mm_add_pd(sum, _mm_mul_pd(_mm_set_pd(second[i], first[i]), _mm_loadu_pd(weights + 2 * i)));
+        }
+        _mm_storeu_pd(out + x, sum);
+    }
+}
+
+// Outputs of the y pass four at a time in two pairs of lanes, each output summing its taps
+// in order from 0.0 as the scalar path does; returns how many outputs were written.
+template <long Length>
+long filter_columns(const double* const* window, const double* kernel, long outputs, long length, double* out) {
+    const long taps = Length != 0 ? Length : length;
+    long x = 0;
+    for (; x + 4 <= outputs; x += 4) {
+        __m128d low = _mm_setzero_pd();
+        __m128d high = _mm_setzero_pd();
+        for (long i = 0; i < taps; ++i) {
+            const __m128d weight = _mm_set1_pd(kernel[i]);
+            low = _mm_add_pd(low, _mm_mul_pd(_mm_loadu_pd(window[i] + x), weight));
+            high = _mm_add_pd(high, _mm_mul_pd(_mm_loadu_pd(window[i] + x + 2), weight));
+        }
+        _mm_storeu_pd(out + x, low);
+        _mm_storeu_pd(out + x + 2, high);
+    }
+    return x;
+}
+
+// Bytes to doubles, sixteen at a time.
+void widen_bytes(const unsigned char* in, long count, double* out) {
+    const __m128i zero = _mm_setzero_si128();
+    long x = 0;
+    for (; x + 16 <= count; x += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i words[2] = {_mm_unpacklo_epi8(bytes, zero), _mm_unpackhi_epi8(bytes, zero)};
+        for (int w = 0; w < 2; ++w) {
+            const __m128i quads[2] = {_mm_unpacklo_epi16(words[w], zero), _mm_unpackhi_epi16(words[w], zero)};
+            for (int q = 0; q < 2; ++q) {
+                double* to = out + x + 8 * w + 4 * q;
+                _mm_storeu_pd(to, _mm_cvtepi32_pd(quads[q]));
+                _mm_storeu_pd(to + 2, _mm_cvtepi32_pd(_mm_shuffle_epi32(quads[q], 0x4e)));
+            }
+        }
+    }
+    for (; x < count; ++x) out[x] = in[x];
 }
 
 }  // namespace
@@ -45,6 +103,34 @@ GaussianSampler::AxisTaps GaussianSampler::build_taps(long outputs, long input_s
         }
         for (long i = 0; i < length; ++i) {
             taps.sources[static_cast<std::size_t>(o * length + i)] = mirrored_index(centre - h + i, input_size);
+        }
+    }
+    // Mirroring only touches outputs near the ends, so the pairs over consecutive sources
+    // form one run.
+    auto direct = [&](long o) {
+        const long* sources = &taps.sources[static_cast<std::size_t>(o * length)];
+        for (long i = 1; i < length; ++i) {
+            if (sources[i] != sources[0] + i) return false;
+        }
+        return true;
+    };
+    const long pairs = outputs / 2;
+    long first = 0;
+    while (first < pairs && !(direct(2 * first) && direct(2 * first + 1))) ++first;
+    long end = first;
+    while (end < pairs && direct(2 * end) && direct(2 * end + 1)) ++end;
+    taps.first_pair = first;
+    taps.end_pair = end;
+    taps.pair_firsts.resize(static_cast<std::size_t>(2 * pairs));
+    taps.pair_weights.resize(static_cast<std::size_t>(2 * pairs * length));
+    for (long m = first; m < end; ++m) {
+        for (long lane = 0; lane < 2; ++lane) {
+            const long o = 2 * m + lane;
+            taps.pair_firsts[static_cast<std::size_t>(o)] = taps.sources[static_cast<std::size_t>(o * length)];
+            for (long i = 0; i < length; ++i) {
+                taps.pair_weights[static_cast<std::size_t>((m * length + i) * 2 + lane)] =
+                    taps.weights[static_cast<std::size_t>(o * length + i)];
+            }
         }
     }
     return taps;
@@ -76,14 +162,28 @@ const double* GaussianSampler::filtered_row(long source) {
 
     const unsigned char* in = image_.row(static_cast<std::uint32_t>(source));
     const long width = static_cast<long>(image_.width());
-    for (long x = 0; x < width; ++x) source_values_[static_cast<std::size_t>(x)] = in[x];
-    const double* kernel = columns_.weights.data();
-    const long* taps = columns_.sources.data();
-    for (long x = 0; x < out_width_; ++x, kernel += length_, taps += length_) {
+    widen_bytes(in, width, source_values_.data());
+    const double* values = source_values_.data();
+    const long length = length_;
+    auto scalar = [&](long x) {
+        const double* kernel = &columns_.weights[static_cast<std::size_t>(x * length)];
+        const long* taps = &columns_.sources[static_cast<std::size_t>(x * length)];
         double sum = 0.0;
-        for (long i = 0; i < length_; ++i) sum += source_values_[static_cast<std::size_t>(taps[i])] * kernel[i];
+        for (long i = 0; i < length; ++i) sum += values[taps[i]] * kernel[i];
         out[x] = sum;
+    };
+    const long begin = 2 * columns_.first_pair;
+    const long end = 2 * columns_.end_pair;
+    for (long x = 0; x < begin; ++x) scalar(x);
+    // The run of pairs over consecutive sources goes two lanes at a time.
+    const long* firsts = columns_.pair_firsts.data();
+    const double* weights = columns_.pair_weights.data() + begin * length;
+    if (length == 7) {
+        filter_pairs<7>(values, firsts, weights, begin, end, 7, out);  // the kernel of the default scale
+    } else {
+        filter_pairs<0>(values, firsts, weights, begin, end, length, out);
     }
+    for (long x = end; x < out_width_; ++x) scalar(x);
     ring_tags_[static_cast<std::size_t>(slot)] = source;
     return out;
 }
@@ -95,11 +195,12 @@ void GaussianSampler::sample_row(long y, double* out) {
     // ring has more slots than that, so filling one never evicts another of the window.
     const double** window = window_.data();
     for (long i = 0; i < length_; ++i) window[i] = filtered_row(taps[i]);
-    for (long x = 0; x < out_width_; ++x) out[x] = 0.0;
-    for (long i = 0; i < length_; ++i) {
-        const double* in = window[i];
-        const double weight = kernel[i];
-        for (long x = 0; x < out_width_; ++x) out[x] += in[x] * weight;
+    const long x = length_ == 7 ? filter_columns<7>(window, kernel, out_width_, 7, out)
+                                : filter_columns<0>(window, kernel, out_width_, length_, out);
+    for (long rest = x; rest < out_width_; ++rest) {
+        double sum = 0.0;
+        for (long i = 0; i < length_; ++i) sum += window[i][rest] * kernel[i];
+        out[rest] = sum;
     }
 }
 

@@ -27,6 +27,12 @@ private:
     struct AxisTaps {
         std::vector<double> weights;  // outputs x length, kernel of each output position
         std::vector<long> sources;    // outputs x length, mirrored source index of each tap
+        // Pairs of outputs (2m, 2m + 1) for m in [first_pair, end_pair) read consecutive
+        // sources without mirroring: the first source of each, and their kernels interleaved.
+        long first_pair = 0;
+        long end_pair = 0;
+        std::vector<long> pair_firsts;     // 2 per pair
+        std::vector<double> pair_weights;  // 2 x length per pair
     };
     static AxisTaps build_taps(long outputs, long input_size, double scale, double sigma, long h);
     // The horizontally filtered input row, computed once while it is in use.
