@@ -256,7 +256,9 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
             const int x = static_cast<int>(index % width);
             const int y = static_cast<int>(index / width);
             double region_angle = 0.0;
-            if (grower.perform_region_grow(x, y, region, region_angle) != 0 || region.count < min_region) continue;
+            if (grower.perform_region_grow(x, y, region, region_angle, min_region) != 0 || region.count < min_region) {
+                continue;
+            }
 
             LineSegmentRect rect;
             region_to_rectangle(region, magnitudes, region_angle, prec, rect);

@@ -30,8 +30,9 @@ public:
 
     // Grows a region from (x, y): 0 on success, with the region's mean angle in region_angle;
     // -1 with an empty region when (x, y) is already used. The seed is marked used even when
-    // its angle is undefined (the region then holds the seed alone).
-    int perform_region_grow(int x, int y, BlobCoordinatesWrapper& region, double& region_angle);
+    // its angle is undefined (the region then holds the seed alone). A region of fewer than
+    // angle_from pixels leaves region_angle as it was unless its seed is undefined.
+    int perform_region_grow(int x, int y, BlobCoordinatesWrapper& region, double& region_angle, int angle_from = 0);
 
     // True when the pixel's angle is defined and within prec of theta.
     bool is_angle_aligned(int x, int y, double theta, double prec) const;
