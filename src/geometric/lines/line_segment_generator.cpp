@@ -240,15 +240,16 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
         for (std::size_t s = 0; s < seeds; ++s) {
             // Seeds lie all over the image: their marks are fetched well ahead, and the
             // neighbourhood of those still unused a little less far ahead.
-            if (s + kMarkLookahead < seeds) __builtin_prefetch(used_pixels + order[s + kMarkLookahead]);
+            if (s + kMarkLookahead < seeds) prefetch_element(used_pixels, order[s + kMarkLookahead]);
             if (s + kNeighbourhoodLookahead < seeds) {
-                const std::uint32_t ahead = order[s + kNeighbourhoodLookahead];
+                const long ahead = order[s + kNeighbourhoodLookahead];
                 if (used_pixels[ahead] == 0) {
-                    __builtin_prefetch(used_pixels + ahead - width);
-                    __builtin_prefetch(used_pixels + ahead + width);
-                    __builtin_prefetch(angle_pixels + ahead - width);
-                    __builtin_prefetch(angle_pixels + ahead);
-                    __builtin_prefetch(angle_pixels + ahead + width);
+                    prefetch_element(used_pixels, ahead - width);
+                    prefetch_element(used_pixels, ahead + width);
+                    for (const long row : {ahead - width, ahead, ahead + width}) {
+                        prefetch_element(angle_pixels, row - 1);
+                        prefetch_element(angle_pixels, row + 1);
+                    }
                 }
             }
             const std::uint32_t index = order[s];

@@ -117,6 +117,13 @@ int RegionGrow::perform_region_grow(int x, int y, BlobCoordinatesWrapper& region
         }
         points[count++] = RegionPoint{nx, ny};
         used[index] = 1;
+        // The rows around the new pixel are visited when its turn comes; fetch them now.
+        prefetch_element(used, index - width);
+        prefetch_element(used, index + width);
+        prefetch_element(angles, index - width - 1);
+        prefetch_element(angles, index - width + 1);
+        prefetch_element(angles, index + width - 1);
+        prefetch_element(angles, index + width + 1);
         angle.add(a);
     };
     for (int i = 0; i < count; ++i) {
