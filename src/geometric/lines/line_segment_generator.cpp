@@ -66,8 +66,8 @@ constexpr std::size_t kNeighbourhoodLookahead = 8;
 // magnitude above rho, 0 when none. The last row and column hold the undefined angle in
 // both images. used gets 0 where the angle is defined, kNeverUsable elsewhere.
 template <typename Rows>
-double compute_gradient(Rows& rows, double rho, ImageObject<double>& angles, ImageObject<double>& magnitudes,
-                        ImageObject<unsigned char>& used) {
+double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angles, const ImageObject<double>& magnitudes,
+                        const ImageObject<unsigned char>& used) {
     const std::uint32_t width = angles.width();
     const std::uint32_t height = angles.height();
     std::vector<double> gx_row(width), gy_row(width);
@@ -127,6 +127,27 @@ double compute_gradient(Rows& rows, double rho, ImageObject<double>& angles, Ima
     return largest;
 }
 
+// Makes buffer hold at least count elements; what it held is not kept.
+template <typename T>
+void grow_to(std::vector<T>& buffer, std::size_t count) {
+    if (buffer.size() < count) {
+        buffer.clear();
+        buffer.shrink_to_fit();
+        buffer.resize(count);
+    }
+}
+
+// A width x height view of store, which is first enlarged when too small.
+template <typename T>
+ImageObject<T> working_image(ImageObject<T>& store, std::uint32_t width, std::uint32_t height) {
+    const std::uint64_t count = static_cast<std::uint64_t>(width) * height;
+    if (count > store.width()) {
+        store = ImageObject<T>();
+        store = ImageObject<T>(static_cast<std::uint32_t>(count), 1);
+    }
+    return ImageObject<T>(width, height, store.data());
+}
+
 // Pixels with a defined angle, as x + y * width, ordered by magnitude bin from the highest
 // bin down and, within a bin, column by column from the left, each column from the top.
 // Pixels without a defined angle (marked kNeverUsable) could only seed one-pixel regions and
@@ -134,8 +155,8 @@ double compute_gradient(Rows& rows, double rho, ImageObject<double>& angles, Ima
 // for n_bins and the marker of an undefined angle); the column walk then reads them through
 // strips of columns turned on their side, so it never strides down the whole image.
 template <typename Code>
-std::vector<std::uint32_t> pseudo_order(const ImageObject<unsigned char>& used, const ImageObject<double>& magnitudes,
-                                        double largest, int n_bins) {
+void pseudo_order(const ImageObject<unsigned char>& used, const ImageObject<double>& magnitudes, double largest,
+                  int n_bins, std::vector<Code>& codes, std::vector<Code>& strip, std::vector<std::uint32_t>& order) {
     const std::uint32_t width = used.width();
     const std::uint32_t height = used.height();
     const double factor = static_cast<double>(n_bins) / largest;
@@ -143,7 +164,7 @@ std::vector<std::uint32_t> pseudo_order(const ImageObject<unsigned char>& used, 
     const Code undefined = static_cast<Code>(n_bins);
 
     // Codes rank the bins from the highest (0) down, so the walk appends in scan order.
-    std::vector<Code> codes(static_cast<std::size_t>(width) * height);
+    grow_to(codes, static_cast<std::size_t>(width) * height);
     std::vector<std::uint32_t> start(static_cast<std::size_t>(n_bins) + 2, 0);
     for (std::uint32_t y = 0; y + 1 < height; ++y) {
         const unsigned char* marks = used.row(y);
@@ -162,10 +183,10 @@ std::vector<std::uint32_t> pseudo_order(const ImageObject<unsigned char>& used, 
     }
     for (int b = 0; b < n_bins; ++b) start[static_cast<std::size_t>(b) + 1] += start[static_cast<std::size_t>(b)];
 
-    std::vector<std::uint32_t> order(start[static_cast<std::size_t>(n_bins)]);
+    order.resize(start[static_cast<std::size_t>(n_bins)]);
     constexpr std::uint32_t kStrip = 64;
     const std::uint32_t rows = height - 1;
-    std::vector<Code> strip(static_cast<std::size_t>(kStrip) * rows);
+    grow_to(strip, static_cast<std::size_t>(kStrip) * rows);
     for (std::uint32_t left = 0; left + 1 < width; left += kStrip) {
         const std::uint32_t columns = std::min(kStrip, width - 1 - left);
         for (std::uint32_t y = 0; y < rows; ++y) {
@@ -180,10 +201,29 @@ std::vector<std::uint32_t> pseudo_order(const ImageObject<unsigned char>& used, 
             }
         }
     }
-    return order;
 }
 
 }  // namespace
+
+struct DetectionBuffers::Store {
+    ImageObject<double> angles;  // each held as one row of elements
+    ImageObject<double> magnitudes;
+    ImageObject<unsigned char> used;
+    std::vector<std::uint16_t> codes16, strip16;
+    std::vector<std::uint32_t> codes32, strip32;
+    std::vector<std::uint32_t> order;
+    BlobCoordinatesWrapper region{4096};
+};
+
+DetectionBuffers::DetectionBuffers() = default;
+DetectionBuffers::DetectionBuffers(const DetectionBuffers&) {}
+DetectionBuffers& DetectionBuffers::operator=(const DetectionBuffers&) { return *this; }
+DetectionBuffers::~DetectionBuffers() = default;
+
+DetectionBuffers::Store& DetectionBuffers::store() {
+    if (!store_) store_.reset(new Store());
+    return *store_;
+}
 
 LineSegmentGenerator::LineSegmentGenerator()
     : scale(0.8), sigma_scale(0.6), quant(2.0), ang_th(22.5), log_eps(0.0), density_th(0.7), n_bins(1024),
@@ -208,9 +248,10 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
     // Pixels are indexed by int and by 32-bit x + y * width.
     if (static_cast<std::uint64_t>(width) * height > static_cast<std::uint64_t>(INT32_MAX)) throw std::bad_alloc();
 
-    ImageObject<double> angles(width, height);
-    ImageObject<double> magnitudes(width, height);
-    ImageObject<unsigned char> used(width, height);
+    DetectionBuffers::Store& store = buffers_.store();
+    const ImageObject<double> angles = working_image(store.angles, width, height);
+    const ImageObject<double> magnitudes = working_image(store.magnitudes, width, height);
+    const ImageObject<unsigned char> used = working_image(store.used, width, height);
     double largest = 0.0;
     if (sampled) {
         SampledRows rows(*sampler);
@@ -222,14 +263,17 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
     }
 
     if (largest > 0.0) {
-        const std::vector<std::uint32_t> order = n_bins < 65535
-                                                     ? pseudo_order<std::uint16_t>(used, magnitudes, largest, n_bins)
-                                                     : pseudo_order<std::uint32_t>(used, magnitudes, largest, n_bins);
+        std::vector<std::uint32_t>& order = store.order;
+        if (n_bins < 65535) {
+            pseudo_order(used, magnitudes, largest, n_bins, store.codes16, store.strip16, order);
+        } else {
+            pseudo_order(used, magnitudes, largest, n_bins, store.codes32, store.strip32, order);
+        }
         const double log_nt = log_number_of_tests(width, height);
         // A region needs two pixels for its rectangle to have an axis.
         const int min_region = std::max(minimal_region_size(log_nt, p), 2);
 
-        BlobCoordinatesWrapper region(4096);
+        BlobCoordinatesWrapper& region = store.region;
         RegionGrow grower(angles, used, prec);
         NFAEnhancer enhancer(angles, log_eps);
         const RegionRefinementInput refinement{&angles, &magnitudes, &used, density_th};
