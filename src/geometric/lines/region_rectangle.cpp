@@ -44,8 +44,14 @@ void region_to_rectangle(const BlobCoordinatesWrapper& region, const ImageObject
     const long width = static_cast<long>(magnitudes.width());
     const RegionPoint* points = region.points.data();
 
+    // The region's magnitudes are cold; fetch them a few pixels ahead.
+    constexpr int kLookahead = 8;
+    for (int i = 0; i < kLookahead && i < region.count; ++i) prefetch_element(weights, points[i].x + points[i].y * width);
     double sum = 0.0, sum_x = 0.0, sum_y = 0.0;
     for (int i = 0; i < region.count; ++i) {
+        if (i + kLookahead < region.count) {
+            prefetch_element(weights, points[i + kLookahead].x + points[i + kLookahead].y * width);
+        }
         const double w = weights[points[i].x + points[i].y * width];
         sum_x += points[i].x * w;
         sum_y += points[i].y * w;
