@@ -27,10 +27,7 @@ namespace {
 // under kBoundedTolerance (below pi / 2), where the folded distance is the circle distance.
 class RunningRegionAngle {
 public:
-    RunningRegionAngle(double seed_angle, double prec)
-        : sum_cos_(std::cos(seed_angle)), sum_sin_(std::sin(seed_angle)), known_(seed_angle), prec_(prec) {
-        radius_ = std::sqrt(sum_cos_ * sum_cos_ + sum_sin_ * sum_sin_);
-    }
+    RunningRegionAngle(double seed_angle, double prec) : known_(seed_angle), prec_(prec) {}
 
     // is_aligned_angle(angle, present angle, prec) for a defined angle.
     bool aligned(double angle) {
@@ -48,6 +45,13 @@ public:
     }
 
     void add(double angle) {
+        if (seed_only_) {
+            // The sums start from the seed's cosine and sine, needed only once a pixel joins.
+            sum_cos_ = std::cos(known_);
+            sum_sin_ = std::sin(known_);
+            radius_ = std::sqrt(sum_cos_ * sum_cos_ + sum_sin_ * sum_sin_);
+            seed_only_ = false;
+        }
         const double c = std::cos(angle);
         const double s = std::sin(angle);
         const double cross = sum_cos_ * s - sum_sin_ * c;
@@ -72,12 +76,13 @@ private:
     static constexpr double kTurnRounding = 1e-12;
     static constexpr double kBoundedTolerance = 1.5;
 
-    double sum_cos_;
-    double sum_sin_;
+    bool seed_only_ = true;  // no pixel has joined the seed: the sums are not formed yet
+    double sum_cos_ = 0.0;
+    double sum_sin_ = 0.0;
     double known_;          // the exact angle of earlier sums, or the seed's angle
     bool current_ = true;   // known_ is the angle of the present sums
     double drift_ = 0.0;    // bound on the turn of the present sums away from known_
-    double radius_;         // length of the present sums
+    double radius_ = 0.0;   // length of the present sums
     double prec_;
 };
 
