@@ -23,16 +23,20 @@ bool nearly_equal(double a, double b) {
     return std::fabs(a - b) <= 100.0 * DBL_EPSILON * big;
 }
 
-// y on the side from (xa, ya) to (xb, yb) at column x; a vertical side gives its lower end.
-double side_low(double x, double xa, double ya, double xb, double yb) {
-    if (nearly_equal(xa, xb)) return std::min(ya, yb);
-    return ya + (x - xa) * (yb - ya) / (xb - xa);
-}
+// A side of a rectangle from (xa, ya) to (xb, yb): its y at column x, or, when the side is
+// vertical, its lower end (as a lower limit) or upper end (as an upper limit).
+class RectangleSide {
+public:
+    RectangleSide(double xa, double ya, double xb, double yb, bool lower)
+        : xa_(xa), ya_(ya), rise_(yb - ya), run_(xb - xa), vertical_(nearly_equal(xa, xb)),
+          end_(lower ? std::min(ya, yb) : std::max(ya, yb)) {}
+    double at(double x) const { return vertical_ ? end_ : ya_ + (x - xa_) * rise_ / run_; }
 
-double side_high(double x, double xa, double ya, double xb, double yb) {
-    if (nearly_equal(xa, xb)) return std::max(ya, yb);
-    return ya + (x - xa) * (yb - ya) / (xb - xa);
-}
+private:
+    double xa_, ya_, rise_, run_;
+    bool vertical_;
+    double end_;
+};
 
 }  // namespace
 
@@ -164,11 +168,13 @@ void rectangle_columns(const LineSegmentRect& rect, int width, int height, std::
     // Columns and rows outside the image hold no counted point, so the walk is limited to it.
     const double first_column = std::max(std::ceil(vx[0]), 0.0);
     const double last_column = std::min(vx[2], static_cast<double>(width - 1));
+    const RectangleSide lower_first(vx[0], vy[0], vx[3], vy[3], true);
+    const RectangleSide lower_second(vx[3], vy[3], vx[2], vy[2], true);
+    const RectangleSide upper_first(vx[0], vy[0], vx[1], vy[1], false);
+    const RectangleSide upper_second(vx[1], vy[1], vx[2], vy[2], false);
     for (double column = first_column; column <= last_column; column += 1.0) {
-        const double low = column < vx[3] ? side_low(column, vx[0], vy[0], vx[3], vy[3])
-                                          : side_low(column, vx[3], vy[3], vx[2], vy[2]);
-        const double high = column < vx[1] ? side_high(column, vx[0], vy[0], vx[1], vy[1])
-                                           : side_high(column, vx[1], vy[1], vx[2], vy[2]);
+        const double low = column < vx[3] ? lower_first.at(column) : lower_second.at(column);
+        const double high = column < vx[1] ? upper_first.at(column) : upper_second.at(column);
         const double first_row = std::max(std::ceil(low), 0.0);
         const double last_row = std::min(high, static_cast<double>(height - 1));
         if (!(first_row <= last_row)) continue;
@@ -181,17 +187,26 @@ void count_aligned_points(const std::vector<RectangleColumn>& columns, const Ima
                           double theta, const double* thresholds, int count, int& n, int* aligned) {
     const double* pixels = angles.data();
     const long width = static_cast<long>(angles.width());
-    n = 0;
-    for (int j = 0; j < count; ++j) aligned[j] = 0;
-    for (const RectangleColumn& column : columns) {
-        n += column.last - column.first + 1;
-        const double* angle = pixels + column.x;
-        for (long y = column.first; y <= column.last; ++y) {
-            const double a = angle[y * width];
-            if (a == kUndefinedAngle) continue;
-            const double d = folded_angle_distance(a, theta);
-            for (int j = 0; j < count; ++j) aligned[j] += d <= thresholds[j] ? 1 : 0;
+    // The counts of up to kMaxThresholds thresholds a walk, kept in registers; unused
+    // thresholds admit nothing. One walk at least, for n.
+    constexpr int kMaxThresholds = 6;
+    for (int first = 0; first == 0 || first < count; first += kMaxThresholds) {
+        const int chunk = std::min(count - first, kMaxThresholds);
+        double limits[kMaxThresholds];
+        int counts[kMaxThresholds] = {0};
+        for (int j = 0; j < kMaxThresholds; ++j) limits[j] = j < chunk ? thresholds[first + j] : -HUGE_VAL;
+        n = 0;
+        for (const RectangleColumn& column : columns) {
+            n += column.last - column.first + 1;
+            const double* angle = pixels + column.x;
+            for (long y = column.first; y <= column.last; ++y) {
+                const double a = angle[y * width];
+                if (a == kUndefinedAngle) continue;
+                const double d = folded_angle_distance(a, theta);
+                for (int j = 0; j < kMaxThresholds; ++j) counts[j] += d <= limits[j] ? 1 : 0;
+            }
         }
+        for (int j = 0; j < chunk; ++j) aligned[first + j] = counts[j];
     }
 }
 
