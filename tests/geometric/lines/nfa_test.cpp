@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "geometric/lines/level_line_angles.h"
@@ -124,3 +125,58 @@ TEST(RectangleNfa, CountsGridPointsInsideTheImageAndTheAlignedOnes) {
 }
 
 }  // namespace
+
+// The calculator that keeps log-gamma values and logarithms of p gives calculate_nfa's figures
+// bit for bit, when first asked and again from what it kept, beyond what it keeps too, and
+// for more probabilities than it remembers.
+TEST(NfaCalculator, GivesTheFiguresOfCalculateNfa) {
+    geometric::NfaCalculator calculator;
+    const double log_nt = 17.9;
+    for (int round = 0; round < 2; ++round) {
+        for (int j = 0; j < 40; ++j) {
+            const double p = 0.125 / (1 << (j % 12)) + 1e-3 * (j / 12);
+            for (const int n : {1, 2, 14, 15, 16, 90, 700, 5000, 300000}) {
+                for (const int k : {0, 1, n / 8, n / 3, n - 1, n}) {
+                    const double want = calculate_nfa(n, k, p, log_nt);
+                    const double got = calculator(n, k, p, log_nt);
+                    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << n << " " << k << " " << p;
+                }
+            }
+        }
+    }
+}
+
+// Each threshold's count is the number of the rectangle's points is_aligned_angle admits,
+// for more thresholds than one walk counts.
+TEST(RectangleNfa, CountsAlignedPointsForEachThreshold) {
+    const std::uint32_t width = 30, height = 20;
+    geometric::ImageObject<double> angles(width, height);
+    for (std::uint32_t i = 0; i < width * height; ++i) {
+        angles.data()[i] = i % 7 == 0 ? geometric::kUndefinedAngle : 0.9 * std::sin(0.37 * i) + (i % 5 == 0 ? 6.2 : 0.0);
+    }
+    geometric::LineSegmentRect rect;
+    rect.x1 = 3.2;
+    rect.y1 = 4.1;
+    rect.x2 = 26.5;
+    rect.y2 = 15.3;
+    rect.width = 5.5;
+    rect.theta = std::atan2(rect.y2 - rect.y1, rect.x2 - rect.x1);
+    std::vector<geometric::RectangleColumn> columns;
+    geometric::rectangle_columns(rect, width, height, columns);
+    const double thresholds[8] = {0.9, 0.05, 0.45, 0.2, 0.1, 0.7, 0.0, 0.3};
+    int n = 0, aligned[8];
+    geometric::count_aligned_points(columns, angles, rect.theta, thresholds, 8, n, aligned);
+    int want_n = 0, want[8] = {0};
+    for (const geometric::RectangleColumn& column : columns) {
+        for (int y = column.first; y <= column.last; ++y) {
+            ++want_n;
+            for (int j = 0; j < 8; ++j) {
+                want[j] += geometric::is_aligned_angle(angles.at(column.x, y), rect.theta, thresholds[j]) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(want_n, 60);
+    EXPECT_EQ(n, want_n);
+    for (int j = 0; j < 8; ++j) EXPECT_EQ(aligned[j], want[j]) << j;
+    EXPECT_GT(want[0], want[1]);
+}
