@@ -104,34 +104,33 @@ void warp_plain(const WarpPlan& plan, const SourceFrame& frame, const Rule& rule
 // ---- AVX2 ----------------------------------------------------------------------------------
 //
 // The column sums are the same in every row, so they are added up once, in the order of a
-// row, into three arrays. Positions are computed four columns at a time: the row bases
-// added to the sums, then vdivpd, which rounds each lane as the scalar division does. The
-// divisions take longest, so each row divides the next row's positions while it samples
-// its own, divided during the row before. Blocks of eight columns that are all interior are
-// sampled in the lanes, with the sampler's float products, sums and truncations in its
-// order; other blocks and the last columns of a row go pixel by pixel. Only plain
-// multiplies, adds and divisions: no fused multiply-adds.
+// row, into three arrays. A row is then done a chunk of columns at a time, in two tight
+// loops: the first plans the chunk four columns at a time (the row bases added to the
+// sums, vdivpd, which rounds each lane as the scalar division does, the integer parts,
+// fractions and the interior test); the second samples each block of eight columns that
+// are all interior in the lanes, with the sampler's float products, sums and truncations
+// in its order, and the other columns pixel by pixel. Only plain multiplies, adds and
+// divisions: no fused multiply-adds.
 
 #define OVELIN_AVX2 __attribute__((target("avx2")))
 
-constexpr int kBlockColumns = 8;  // the widest kernel
+constexpr int kBlockColumns = 8;
+constexpr int kChunkBlocks = 64;
 
-// The scratch of one warp, for rows padded to whole blocks: the column sums x, y, w (each
-// column's the sum of that many column steps; past the last column the steps go on), and
-// the source positions of the row being sampled and of the next row.
-struct WarpScratch {
+// The column sums x, y, w of a warp (each column's the sum of that many column steps),
+// for rows padded to whole blocks; past the last column the steps go on.
+struct ColumnSums {
     std::unique_ptr<double[]> block;
-    const double *sum_x, *sum_y, *sum_w;
-    double *x, *y, *next_x, *next_y;
+    const double *x, *y, *w;
     int padded_width;
 };
 
-bool make_scratch(const WarpPlan& plan, WarpScratch& scratch) {
+bool make_column_sums(const WarpPlan& plan, ColumnSums& sums) {
     const int padded = (plan.output_width + kBlockColumns - 1) / kBlockColumns * kBlockColumns;
     const std::size_t width = static_cast<std::size_t>(padded);
-    scratch.block.reset(new (std::nothrow) double[7 * width]);
-    if (!scratch.block) return false;
-    double* x = scratch.block.get();
+    sums.block.reset(new (std::nothrow) double[3 * width]);
+    if (!sums.block) return false;
+    double* x = sums.block.get();
     double* y = x + width;
     double* w = y + width;
     WarpTriple sum = {0.0, 0.0, 0.0};
@@ -143,81 +142,64 @@ bool make_scratch(const WarpPlan& plan, WarpScratch& scratch) {
         sum.y += plan.column_step.y;
         sum.w += plan.column_step.w;
     }
-    scratch.sum_x = x;
-    scratch.sum_y = y;
-    scratch.sum_w = w;
-    scratch.x = w + width;
-    scratch.y = scratch.x + width;
-    scratch.next_x = scratch.y + width;
-    scratch.next_y = scratch.next_x + width;
-    scratch.padded_width = padded;
+    sums.x = x;
+    sums.y = y;
+    sums.w = w;
+    sums.padded_width = padded;
     return true;
 }
 
-// The positions of the row with the given bases, four columns at a time.
-struct RowDivider {
-    __m256d base_x, base_y, base_w;
-    const double *sum_x, *sum_y, *sum_w;
-
-    OVELIN_AVX2 RowDivider(const WarpScratch& scratch, const WarpTriple& base)
-        : base_x(_mm256_set1_pd(base.x)), base_y(_mm256_set1_pd(base.y)), base_w(_mm256_set1_pd(base.w)),
-          sum_x(scratch.sum_x), sum_y(scratch.sum_y), sum_w(scratch.sum_w) {}
-
-    OVELIN_AVX2 void divide(int column, double* x, double* y) const {
-        const __m256d wh = _mm256_add_pd(base_w, _mm256_loadu_pd(sum_w + column));
-        _mm256_storeu_pd(x + column, _mm256_div_pd(_mm256_add_pd(base_x, _mm256_loadu_pd(sum_x + column)), wh));
-        _mm256_storeu_pd(y + column, _mm256_div_pd(_mm256_add_pd(base_y, _mm256_loadu_pd(sum_y + column)), wh));
-    }
+// What the sampling of a chunk needs: each column's source offset and fractions, and for
+// each block whether all its columns are interior.
+struct ChunkPlan {
+    alignas(32) int at[kChunkBlocks * kBlockColumns];
+    alignas(32) float fx[kChunkBlocks * kBlockColumns];
+    alignas(32) float fy[kChunkBlocks * kBlockColumns];
+    bool interior[kChunkBlocks];
 };
 
-// Eight positions of a block: their source offsets and fractions, and whether all are
-// interior.
-struct BlockPositions {
-    alignas(32) int at[kBlockColumns];
-    __m256 fx, fy;
-};
-
-// Splits the positions of a block, and asks for the source lines two rows below, which the
-// next rows are about to read: an output row crosses many source rows, and such short runs
-// are not fetched ahead unasked.
+// Plans the blocks of the row with the given bases. It also asks for the source lines two
+// rows below the planned positions, which the rows after are about to read: an output row
+// crosses many source rows, and such short runs are not fetched ahead unasked.
 template <int Bytes>
-struct PositionSplitter {
-    __m256d one, interior_width, interior_height;
+struct RowPlanner {
+    __m256d base_x, base_y, base_w, one, interior_width, interior_height;
     __m128i row;
     std::uintptr_t ahead;
+    const double *sum_x, *sum_y, *sum_w;
 
-    OVELIN_AVX2 explicit PositionSplitter(const SourceFrame& frame)
-        : one(_mm256_set1_pd(1.0)), interior_width(_mm256_set1_pd(frame.interior_width)),
+    OVELIN_AVX2 RowPlanner(const SourceFrame& frame, const ColumnSums& sums, const WarpTriple& base)
+        : base_x(_mm256_set1_pd(base.x)), base_y(_mm256_set1_pd(base.y)), base_w(_mm256_set1_pd(base.w)),
+          one(_mm256_set1_pd(1.0)), interior_width(_mm256_set1_pd(frame.interior_width)),
           interior_height(_mm256_set1_pd(frame.interior_height)), row(_mm_set1_epi32(static_cast<int>(frame.row))),
-          ahead(reinterpret_cast<std::uintptr_t>(frame.pixels) + 2 * static_cast<std::uintptr_t>(frame.row)) {}
+          ahead(reinterpret_cast<std::uintptr_t>(frame.pixels) + 2 * static_cast<std::uintptr_t>(frame.row)),
+          sum_x(sums.x), sum_y(sums.y), sum_w(sums.w) {}
 
-    // Four of the positions: their offsets, fractions and interior mask.
-    OVELIN_AVX2 int split4(const double* x, const double* y, __m128i& offset, __m128& fx, __m128& fy) const {
-        const __m256d px = _mm256_loadu_pd(x), py = _mm256_loadu_pd(y);
+    // Four columns of the row from `column`, into the plan from `slot`; their interior mask.
+    OVELIN_AVX2 int plan4(int column, int slot, ChunkPlan& plan) const {
+        const __m256d wh = _mm256_add_pd(base_w, _mm256_loadu_pd(sum_w + column));
+        const __m256d px = _mm256_div_pd(_mm256_add_pd(base_x, _mm256_loadu_pd(sum_x + column)), wh);
+        const __m256d py = _mm256_div_pd(_mm256_add_pd(base_y, _mm256_loadu_pd(sum_y + column)), wh);
         const __m256d inside_x =
             _mm256_and_pd(_mm256_cmp_pd(px, one, _CMP_GE_OQ), _mm256_cmp_pd(px, interior_width, _CMP_LT_OQ));
         const __m256d inside_y =
             _mm256_and_pd(_mm256_cmp_pd(py, one, _CMP_GE_OQ), _mm256_cmp_pd(py, interior_height, _CMP_LT_OQ));
         const __m128i ix = _mm256_cvttpd_epi32(px), iy = _mm256_cvttpd_epi32(py);
         const __m128i across = Bytes == 3 ? _mm_add_epi32(ix, _mm_add_epi32(ix, ix)) : ix;
-        offset = _mm_add_epi32(_mm_mullo_epi32(iy, row), across);
+        const __m128i offset = _mm_add_epi32(_mm_mullo_epi32(iy, row), across);
+        _mm_store_si128(reinterpret_cast<__m128i*>(plan.at + slot), offset);
         // Outside the interior the offset means nothing; a prefetch of any address is harmless.
         _mm_prefetch(reinterpret_cast<const char*>(ahead + static_cast<std::uintptr_t>(_mm_cvtsi128_si32(offset))),
                      _MM_HINT_T0);
-        fx = _mm256_cvtpd_ps(_mm256_sub_pd(px, _mm256_cvtepi32_pd(ix)));
-        fy = _mm256_cvtpd_ps(_mm256_sub_pd(py, _mm256_cvtepi32_pd(iy)));
+        _mm_store_ps(plan.fx + slot, _mm256_cvtpd_ps(_mm256_sub_pd(px, _mm256_cvtepi32_pd(ix))));
+        _mm_store_ps(plan.fy + slot, _mm256_cvtpd_ps(_mm256_sub_pd(py, _mm256_cvtepi32_pd(iy))));
         return _mm256_movemask_pd(_mm256_and_pd(inside_x, inside_y));
     }
 
-    OVELIN_AVX2 bool split(const double* x, const double* y, BlockPositions& block) const {
-        __m128i low_offset, high_offset;
-        __m128 low_fx, high_fx, low_fy, high_fy;
-        const int low = split4(x, y, low_offset, low_fx, low_fy);
-        const int high = split4(x + 4, y + 4, high_offset, high_fx, high_fy);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(block.at), _mm256_set_m128i(high_offset, low_offset));
-        block.fx = _mm256_set_m128(high_fx, low_fx);
-        block.fy = _mm256_set_m128(high_fy, low_fy);
-        return (low & high) == 0xF;
+    // Block `block` of the row into block `index` of the plan.
+    OVELIN_AVX2 void plan_block(int block, int index, ChunkPlan& plan) const {
+        const int column = block * kBlockColumns, slot = index * kBlockColumns;
+        plan.interior[index] = (plan4(column, slot, plan) & plan4(column + 4, slot + 4, plan)) == 0xF;
     }
 };
 
@@ -237,8 +219,8 @@ struct GreyNearestKernel {
     using Rule = sampling_rules::Nearest;
     static constexpr int bytes = 1;
 
-    OVELIN_AVX2 static void sample(const SourceFrame& frame, const BlockPositions& block, unsigned char* out) {
-        for (int i = 0; i < kBlockColumns; ++i) out[i] = frame.pixels[block.at[i]];
+    OVELIN_AVX2 static void sample(const SourceFrame& frame, const int* at, __m256, __m256, unsigned char* out) {
+        for (int i = 0; i < kBlockColumns; ++i) out[i] = frame.pixels[at[i]];
     }
 };
 
@@ -267,12 +249,11 @@ struct GreyLinearKernel {
         return truncated(blend8(left, right, fx, gx));
     }
 
-    OVELIN_AVX2 static void sample(const SourceFrame& frame, const BlockPositions& block, unsigned char* out) {
+    OVELIN_AVX2 static void sample(const SourceFrame& frame, const int* at, __m256 vx, __m256 vy, unsigned char* out) {
         const __m256 one = _mm256_set1_ps(1.0f);
-        const __m256 vx = block.fx, vy = block.fy;
         const __m256 gx = _mm256_sub_ps(one, vx), gy = _mm256_sub_ps(one, vy);
-        const __m256 upper = blend_pairs(load_pairs(frame.pixels, block.at), vx, gx);
-        const __m256 lower = blend_pairs(load_pairs(frame.pixels + frame.row, block.at), vx, gx);
+        const __m256 upper = blend_pairs(load_pairs(frame.pixels, at), vx, gx);
+        const __m256 lower = blend_pairs(load_pairs(frame.pixels + frame.row, at), vx, gx);
         const __m256i values = _mm256_cvttps_epi32(blend8(upper, lower, vy, gy));
         // The low bytes: four in the first word of each half, then both words side by side.
         constexpr char z = -1;
@@ -345,10 +326,9 @@ struct ColourLinearKernel {
         return place<K>(_mm256_cvttps_epi32(blend8(upper, lower, fy, gy)));
     }
 
-    OVELIN_AVX2 static void sample(const SourceFrame& frame, const BlockPositions& block, unsigned char* out) {
-        const Row top = load_row(frame.pixels, block.at), bottom = load_row(frame.pixels + frame.row, block.at);
+    OVELIN_AVX2 static void sample(const SourceFrame& frame, const int* at, __m256 vx, __m256 vy, unsigned char* out) {
+        const Row top = load_row(frame.pixels, at), bottom = load_row(frame.pixels + frame.row, at);
         const __m256 one = _mm256_set1_ps(1.0f);
-        const __m256 vx = block.fx, vy = block.fy;
         const __m256 gx = _mm256_sub_ps(one, vx), gy = _mm256_sub_ps(one, vy);
         const __m256i placed = _mm256_or_si256(
             _mm256_or_si256(bilinear<0>(top, bottom, vx, gx, vy, gy), bilinear<1>(top, bottom, vx, gx, vy, gy)),
@@ -362,45 +342,46 @@ struct ColourLinearKernel {
     }
 };
 
+// The loop keeps its own copies of what it reads: the output is bytes, and a byte store
+// could otherwise change any of it, to the compiler's knowledge.
 template <typename Kernel>
-OVELIN_AVX2 void warp_avx2(const WarpPlan& plan, const SourceFrame& frame, WarpScratch& scratch,
+OVELIN_AVX2 void warp_avx2(const WarpPlan& plan, const SourceFrame& source, const ColumnSums& sums,
                            WarpFilling& filling) {
     constexpr int bpp = Kernel::bytes;
+    const SourceFrame frame = source;
     const typename Kernel::Rule rule{bpp, static_cast<int>(frame.row)};
-    const PositionSplitter<bpp> splitter(frame);
-    const int sampled_width = plan.output_width / kBlockColumns * kBlockColumns;
+    const int width = plan.output_width, height = plan.output_height;
+    const int sampled_blocks = width / kBlockColumns, blocks = sums.padded_width / kBlockColumns;
+    const double *sum_x = sums.x, *sum_y = sums.y, *sum_w = sums.w;
+    const WarpTriple row_step = plan.row_step;
+    ChunkPlan chunk;
     unsigned char pixel[4] = {0, 0, 0, 0};
     WarpTriple base = plan.origin;
     unsigned char* out = plan.destination;
-    const RowDivider first(scratch, base);
-    for (int column = 0; column < scratch.padded_width; column += 4) first.divide(column, scratch.x, scratch.y);
-    for (int row = 0; row < plan.output_height; ++row) {
-        WarpTriple next = base;
-        next.x += plan.row_step.x;
-        next.y += plan.row_step.y;
-        next.w += plan.row_step.w;
-        const bool divide_next = row + 1 < plan.output_height;
-        const RowDivider divider(scratch, next);
-        const double* x = scratch.x;
-        const double* y = scratch.y;
-        for (int column = 0; column < scratch.padded_width; column += kBlockColumns) {
-            if (divide_next) {
-                divider.divide(column, scratch.next_x, scratch.next_y);
-                divider.divide(column + 4, scratch.next_x, scratch.next_y);
+    for (int row = 0; row < height; ++row) {
+        const RowPlanner<bpp> planner(frame, sums, base);
+        for (int first = 0; first < blocks; first += kChunkBlocks) {
+            const int count = std::min(kChunkBlocks, blocks - first);
+            for (int i = 0; i < count; ++i) planner.plan_block(first + i, i, chunk);
+            for (int i = 0; i < count; ++i) {
+                const int slot = i * kBlockColumns;
+                if (first + i < sampled_blocks && chunk.interior[i]) {
+                    Kernel::sample(frame, chunk.at + slot, _mm256_load_ps(chunk.fx + slot),
+                                   _mm256_load_ps(chunk.fy + slot), out);
+                    out += kBlockColumns * bpp;
+                    continue;
+                }
+                const int column = (first + i) * kBlockColumns, end = std::min(column + kBlockColumns, width);
+                for (int c = column; c < end; ++c, out += bpp) {
+                    const __m128d position = _mm_div_pd(_mm_set_pd(base.y + sum_y[c], base.x + sum_x[c]),
+                                                        _mm_set1_pd(base.w + sum_w[c]));
+                    warp_pixel<bpp>(frame, rule, filling, position, pixel, out);
+                }
             }
-            BlockPositions positions;
-            if (column < sampled_width && splitter.split(x + column, y + column, positions)) {
-                Kernel::sample(frame, positions, out);
-                out += kBlockColumns * bpp;
-                continue;
-            }
-            const int end = std::min(column + kBlockColumns, plan.output_width);
-            for (int c = column; c < end; ++c, out += bpp)
-                warp_pixel<bpp>(frame, rule, filling, _mm_set_pd(y[c], x[c]), pixel, out);
         }
-        std::swap(scratch.x, scratch.next_x);
-        std::swap(scratch.y, scratch.next_y);
-        base = next;
+        base.x += row_step.x;
+        base.y += row_step.y;
+        base.w += row_step.w;
     }
 }
 
@@ -415,11 +396,11 @@ bool try_warp_avx2(const WarpPlan& plan, const SourceFrame& frame, const Rule&, 
     if (!(nearest || linear || colour) || bytes_per_pixel != (colour ? 3 : 1) || !warp_avx2_available())
         return false;
     if (frame.row * std::max<std::ptrdiff_t>(plan.source_height, 1) > INT_MAX) return false;
-    WarpScratch scratch;
-    if (!make_scratch(plan, scratch)) return false;
-    if constexpr (nearest) warp_avx2<GreyNearestKernel>(plan, frame, scratch, filling);
-    if constexpr (linear) warp_avx2<GreyLinearKernel>(plan, frame, scratch, filling);
-    if constexpr (colour) warp_avx2<ColourLinearKernel>(plan, frame, scratch, filling);
+    ColumnSums sums;
+    if (!make_column_sums(plan, sums)) return false;
+    if constexpr (nearest) warp_avx2<GreyNearestKernel>(plan, frame, sums, filling);
+    if constexpr (linear) warp_avx2<GreyLinearKernel>(plan, frame, sums, filling);
+    if constexpr (colour) warp_avx2<ColourLinearKernel>(plan, frame, sums, filling);
     return true;
 }
 

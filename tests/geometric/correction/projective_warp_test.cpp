@@ -178,11 +178,14 @@ TEST_P(WarpPaths, WriteTheBytesOfThePlainSteps) {
     const Source source{pixels.data(), kSourceWidth, kSourceHeight, channels};
     const geometric::Sampling sampling(rc.type, kSourceWidth, rc.interpolation);
     std::mt19937 random(77);
-    std::uniform_int_distribution<int> size(1, 140);
+    // Widths up to several hundred columns, so that rows are long and end in every way.
+    std::uniform_int_distribution<int> size(1, 140), wide(1, 1200);
     Roads roads;
     if (!geometric::warp_avx2_available()) std::cout << "[   NOTE   ] no AVX2: the fastest path is the plain one\n";
     for (const Corners& corners : quadrilaterals()) {
-        const int width = size(random), height = size(random) / 2 + 1;
+        const bool long_rows = random() % 3 == 0;
+        const int width = long_rows ? wide(random) : size(random);
+        const int height = long_rows ? size(random) / 10 + 1 : size(random) / 2 + 1;
         const std::vector<unsigned char> expected =
             reference_warp(source, rc.rule, corners, width, height, kFilling, roads);
         for (const geometric::WarpPath path : {geometric::WarpPath::plain, geometric::WarpPath::fastest}) {
