@@ -39,6 +39,24 @@ constexpr ByteTables make_byte_tables() {
 
 inline constexpr ByteTables kByteTables = make_byte_tables();
 
+// Packs width grey bytes into ceil(width / 8) bytes of a binary row: a pixel is set (black)
+// where is_black(byte). The bits of a partial last byte past the width are cleared; bytes
+// after it are not touched.
+template <class IsBlack>
+inline void pack_row(const unsigned char* source, int width, unsigned char* target, IsBlack is_black) {
+    int x = 0;
+    for (; x + 8 <= width; x += 8, source += 8) {
+        unsigned byte = 0;
+        for (int i = 0; i < 8; ++i) byte |= is_black(source[i]) ? kSetMask[i] : 0u;
+        *target++ = static_cast<unsigned char>(byte);
+    }
+    if (x < width) {
+        unsigned byte = 0;
+        for (int i = 0; i < width - x; ++i) byte |= is_black(source[i]) ? kSetMask[i] : 0u;
+        *target = static_cast<unsigned char>(byte);
+    }
+}
+
 // Calls visit(byte) for the bytes covering bits [first_bit, first_bit + count) of row, each
 // masked to the bits inside the range, until visit returns true. Returns whether one did;
 // false for count <= 0. first_bit >= 0.

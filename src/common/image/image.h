@@ -26,6 +26,12 @@ enum ImageType : std::int32_t {
     IMAGE_FOUR_BYTES = 4,
 };
 
+// Luminance of a colour pixel, the grey of every weighted conversion:
+// (299 R + 587 G + 114 B) / 1000 in integers.
+inline unsigned weighted_grey(unsigned red, unsigned green, unsigned blue) {
+    return (299u * red + 587u * green + 114u * blue) / 1000u;
+}
+
 // Bytes per row of a type at a width: binary 4 * ceil(w / 32), grey w, colour 3w, four
 // bytes 4w, any other type 0.
 OVELIN_API int bytes_per_line_of(ImageType type, int width);

@@ -25,7 +25,7 @@ OVELIN_VECTOR_CLONES
 void weighted_grey_row(const unsigned char* __restrict source, unsigned char* __restrict target, int width, int) {
     for (int x = 0; x < width; ++x)
         target[x] = static_cast<unsigned char>(
-            image_internal::weighted_grey(source[3 * x], source[3 * x + 1], source[3 * x + 2]));
+            weighted_grey(source[3 * x], source[3 * x + 1], source[3 * x + 2]));
 }
 
 OVELIN_VECTOR_CLONES
@@ -57,22 +57,7 @@ void grey_from_binary_row(const unsigned char* source, unsigned char* target, in
 // a pixel is set (black) where is_black(byte). Bits after the last pixel stay 0.
 template <class IsBlack>
 void pack_rows(const BasicImage& grey, BasicImage& binary, IsBlack is_black) {
-    const int width = grey.width();
-    for (int y = 0; y < grey.height(); ++y) {
-        const unsigned char* source = grey.row(y);
-        unsigned char* target = binary.row(y);
-        int x = 0;
-        for (; x + 8 <= width; x += 8, source += 8) {
-            unsigned byte = 0;
-            for (int i = 0; i < 8; ++i) byte |= is_black(source[i]) ? bits::kSetMask[i] : 0u;
-            *target++ = static_cast<unsigned char>(byte);
-        }
-        if (x < width) {
-            unsigned byte = 0;
-            for (int i = 0; i < width - x; ++i) byte |= is_black(source[i]) ? bits::kSetMask[i] : 0u;
-            *target = static_cast<unsigned char>(byte);
-        }
-    }
+    for (int y = 0; y < grey.height(); ++y) bits::pack_row(grey.row(y), grey.width(), binary.row(y), is_black);
 }
 
 template <class T>

@@ -1,4 +1,4 @@
-// Message texts and the pixel formula shared by the source files of the image class
+// Message texts and the type check shared by the source files of the image class
 // (construction and copying, conversions, statistics). Not part of the public interface.
 #pragma once
 
@@ -24,11 +24,6 @@ inline void require_type(const Image& image, ImageType type) {
     if (type == IMAGE_BINARY) throw kNotBinaryMessage;
     if (type == IMAGE_GRAY) throw kNotGreyMessage;
     throw kNotColourMessage;
-}
-
-// Luminance of a colour pixel: (299 R + 587 G + 114 B) / 1000 in integers.
-inline unsigned weighted_grey(unsigned red, unsigned green, unsigned blue) {
-    return (299u * red + 587u * green + 114u * blue) / 1000u;
 }
 
 }  // namespace image_internal

@@ -80,7 +80,7 @@ std::array<unsigned char, 3> BasicImage::brightest_rgb_pixel() const {
     for (int y = 0; y < image_height; ++y) {
         const unsigned char* p = row(y);
         for (int x = 0; x < image_width; ++x, p += 3) {
-            const unsigned luminance = image_internal::weighted_grey(p[0], p[1], p[2]);
+            const unsigned luminance = weighted_grey(p[0], p[1], p[2]);
             if (luminance <= best) continue;
             best = luminance;
             brightest = {p[0], p[1], p[2]};

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/image/bit_tables.h"
+
 namespace geometric {
 
 OtsuBinarization::OtsuBinarization(const common::Image* input, common::BasicImage* output)
@@ -65,18 +67,9 @@ bool OtsuBinarization::run_binarization_imp(common::Image* grey) {
 
     // Whole bytes of all the row's pixels are assembled and stored, then the first and last
     // column, which stay clear, are cleared again.
-    const int full_bytes = width / 8;
     for (int y = 1; y + 1 < height && width > 0; ++y) {
-        const unsigned char* p = grey->row(y);
         unsigned char* out = output_->row(y);
-        for (int b = 0; b < full_bytes; ++b) {
-            const unsigned char* q = p + 8 * b;
-            out[b] = static_cast<unsigned char>((q[0] > t) << 7 | (q[1] > t) << 6 | (q[2] > t) << 5 | (q[3] > t) << 4 |
-                                                (q[4] > t) << 3 | (q[5] > t) << 2 | (q[6] > t) << 1 | (q[7] > t));
-        }
-        unsigned tail = 0;
-        for (int x = 8 * full_bytes; x < width; ++x) tail |= static_cast<unsigned>(p[x] > t) << (7 - (x & 7));
-        if (width % 8 != 0) out[full_bytes] = static_cast<unsigned char>(tail);
+        common::bits::pack_row(grey->row(y), width, out, [t](unsigned char v) { return v > t; });
         out[0] &= 0x7F;
         out[(width - 1) >> 3] &= static_cast<unsigned char>(~(0x80u >> ((width - 1) & 7)));
     }

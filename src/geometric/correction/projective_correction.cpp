@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/image/allocation_hooks.h"
+#include "common/image/bit_tables.h"
 #include "geometric/correction/corrected_dimension.h"
 #include "geometric/correction/projective_warp.h"
 #include "geometric/correction/sampling.h"
@@ -111,12 +112,7 @@ bool ProjectiveCorrection::run_correction() {
     perspective_transformation_general(source, grey.get(), source_width, source_height, width, height, controlPoints_);
     for (int y = 0; y < height; ++y) {
         const unsigned char* from = grey.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        unsigned char* bits = outputImage_->row(y);
-        for (int x = 0; x < width; ++x) {
-            const unsigned char mask = static_cast<unsigned char>(0x80u >> (x & 7));
-            if (from[x] <= 128) bits[x >> 3] |= mask;
-            else bits[x >> 3] &= static_cast<unsigned char>(~mask);
-        }
+        common::bits::pack_row(from, width, outputImage_->row(y), [](unsigned char v) { return v <= 128; });
     }
     return true;
 }
@@ -166,7 +162,7 @@ void ProjectiveCorrection::find_above_median_color(int count, const unsigned cha
     std::vector<std::pair<unsigned, int>> lumas(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const unsigned char* s = samples + 3 * static_cast<std::ptrdiff_t>(i);
-        lumas[static_cast<std::size_t>(i)] = {(299u * s[0] + 587u * s[1] + 114u * s[2]) / 1000u, i};
+        lumas[static_cast<std::size_t>(i)] = {common::weighted_grey(s[0], s[1], s[2]), i};
     }
     std::stable_sort(lumas.begin(), lumas.end(),
                      [](const std::pair<unsigned, int>& l, const std::pair<unsigned, int>& r) { return l.first > r.first; });
