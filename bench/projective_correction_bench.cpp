@@ -19,19 +19,8 @@ const std::vector<geometric::Geocoordinate<float>> kPageCorners = {
     {150.5f, 120.25f}, {3850.0f, 210.75f}, {3905.5f, 2880.0f}, {95.25f, 2790.5f}};
 
 common::BasicImage make_photo(common::ImageType type) {
-    const common::BasicImage grey = bench::make_grey_text_page(kPhotoWidth, kPhotoHeight);
-    if (type == common::IMAGE_GRAY) return grey;
-    common::BasicImage colour(kPhotoHeight, kPhotoWidth, common::IMAGE_RGB);
-    for (int y = 0; y < kPhotoHeight; ++y) {
-        const unsigned char* g = grey.row(y);
-        unsigned char* c = colour.row(y);
-        for (int x = 0; x < kPhotoWidth; ++x) {
-            c[3 * x] = g[x];
-            c[3 * x + 1] = static_cast<unsigned char>(g[x] * 7 / 8);
-            c[3 * x + 2] = static_cast<unsigned char>(g[x] * 3 / 4 + 20);
-        }
-    }
-    return colour;
+    if (type == common::IMAGE_GRAY) return bench::make_grey_text_page(kPhotoWidth, kPhotoHeight);
+    return bench::make_colour_text_page(kPhotoWidth, kPhotoHeight);
 }
 
 void page_size(int& width, int& height) {
