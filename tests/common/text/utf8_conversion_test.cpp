@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/thrown_message.h"
+
 namespace {
 
 using common::WideChar;
@@ -173,20 +175,15 @@ TEST(Utf8ToCodePoint, FirstCharacterOnly) {
     EXPECT_EQ(common::utf8_to_code_point(euro.data(), euro.data() + 4), 0x20AC);
 }
 
-std::string thrown_c_string(const std::string& text) {
-    try {
-        common::utf8_to_code_point(text.data(), text.data() + text.size());
-    } catch (const char* message) {
-        return message;
-    }
-    return "no failure";
+std::string code_point_failure(const std::string& text) {
+    return test_support::thrown_c_string([&] { common::utf8_to_code_point(text.data(), text.data() + text.size()); });
 }
 
 TEST(Utf8ToCodePoint, EmptyOrInvalidThrowsPlainText) {
-    EXPECT_EQ(thrown_c_string(""), "trying to converting a string from utf-8 to raw unicode - but string is empty");
-    EXPECT_EQ(thrown_c_string(bytes({0x80, 0x61})),
+    EXPECT_EQ(code_point_failure(""), "trying to converting a string from utf-8 to raw unicode - but string is empty");
+    EXPECT_EQ(code_point_failure(bytes({0x80, 0x61})),
               "trying to converting a string from utf-8 to raw unicode - but string is not proper utf-8");
-    EXPECT_EQ(thrown_c_string(bytes({0xE2, 0x82})),
+    EXPECT_EQ(code_point_failure(bytes({0xE2, 0x82})),
               "trying to converting a string from utf-8 to raw unicode - but string is not proper utf-8");
 }
 

@@ -5,21 +5,13 @@
 #include <string>
 
 #include "support/temp_tree.h"
+#include "support/thrown_message.h"
 
 namespace {
 
 namespace fs = boost::filesystem;
 using test_support::TempTree;
-
-template <typename F>
-std::string thrown_string(F f) {
-    try {
-        f();
-    } catch (const std::string& message) {
-        return message;
-    }
-    return "no failure";
-}
+using test_support::thrown_string;
 
 TEST(CreateDirectories, EmptyOrExistingPathIsLeftAlone) {
     TempTree tree;

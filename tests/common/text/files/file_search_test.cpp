@@ -8,32 +8,15 @@
 
 #include "common/text/files/file_search_internal.h"
 #include "support/temp_tree.h"
+#include "support/thrown_message.h"
 
 namespace {
 
 namespace fs = boost::filesystem;
 namespace walk = common::file_search_internal;
 using test_support::TempTree;
-
-template <typename F>
-std::string thrown_c_string(F f) {
-    try {
-        f();
-    } catch (const char* message) {
-        return message;
-    }
-    return "no failure";
-}
-
-template <typename F>
-std::string thrown_string(F f) {
-    try {
-        f();
-    } catch (const std::string& message) {
-        return message;
-    }
-    return "no failure";
-}
+using test_support::thrown_c_string;
+using test_support::thrown_string;
 
 TEST(CompileDir, NearestFolderHoldingBinLibOrResources) {
     TempTree tree;

@@ -8,23 +8,15 @@
 #include <vector>
 
 #include "support/temp_tree.h"
+#include "support/thrown_message.h"
 
 namespace {
 
 namespace fs = boost::filesystem;
 using test_support::TempTree;
+using test_support::thrown_string;
 
 // The process-wide registries keep every name a test enters: each test uses names of its own.
-template <typename F>
-std::string thrown_string(F f) {
-    try {
-        f();
-    } catch (const std::string& message) {
-        return message;
-    }
-    return "no failure";
-}
-
 TEST(ProjectRegistry, UnregisteredNameFailsEveryLookup) {
     const std::string expected = "The roor directory of the project never-registered , has not been initialized";
     EXPECT_EQ(thrown_string([] { common::root_directory("never-registered"); }), expected);
