@@ -1,6 +1,7 @@
 // A foreign image implementation for tests: binary rows that begin at a bit offset within
 // their first byte, with every bit outside the pixels set, so that a reader that ignores the
-// offset or reads past the row's pixels shows it. Pixel (x, y) is black when (x + y) % 3 == 0.
+// offset or reads past the row's pixels shows it. Pixel (x, y) is black when (x + y) % 3 == 0,
+// or holds the pixel of another image.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,11 @@ public:
         bits_.assign(static_cast<std::size_t>(stride_) * height, 0xFF);  // junk outside the pixels
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) put(x, y, (x + y) % 3 == 0);
+    }
+    // The pixels of another binary image, at the given bit offset.
+    ShiftedBinary(const common::Image& pixels, int offset) : ShiftedBinary(pixels.width(), pixels.height(), offset) {
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) put(x, y, pixels.get_pixel(x, y) != 0);
     }
     int height() const override { return height_; }
     int width() const override { return width_; }

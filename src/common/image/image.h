@@ -192,6 +192,119 @@ public:
     bool read_first_row(unsigned char* destination);
     bool read_next_row(unsigned char* destination);
 
+    // ---- Image toolkit (defined under common/imageutils/; the engine calls none of them) ----
+    // Pixel values are get_pixel's. Refusals throw geometric::Geometricexception (or answer
+    // false where the result is a bool) and leave every image unchanged. Binary operations
+    // read other images' rows from their bit_offset() unless they say otherwise.
+
+    // Pixel operations (pixel_operations.cpp).
+    // Every pixel whose value equals old_value is set to new_value (set_pixel's rule).
+    void replace_value(unsigned int old_value, int new_value);
+    // Binary: black and white swap; grey: 255 - byte; colour: every byte complemented; four
+    // bytes: nothing. Row padding is kept.
+    void invert();
+    // Moves the content by amount pixels: direction 0 left, 1 right, 2 up, 3 down, 4 nothing
+    // (a negative amount moves the other way); the uncovered band becomes white (binary 0,
+    // grey 255, colour 0xFFFFFF). Four-byte images are left as they are. Throws the plain text
+    // "direction: wrong parameter." for any other direction, before anything changes.
+    void shift(int direction, int amount);
+    // Grey only: each byte becomes the low 8 bits of trunc(byte * factor), no clamping (a
+    // product of 300 is stored as 44); a product that is not finite gives 0. Throws on other types.
+    void multiply(double factor);
+    // For x below a's width and y below a's height: this pixel = a black and b white. All three
+    // binary, this image and b at least as large as a; throws otherwise.
+    void and_not(const Image& a, const Image& b);
+
+    // Pasting at an offset (image_paste.cpp). The source's top-left pixel lands at offset
+    // (x, y), each truncated toward zero; only the overlap changes, and only in this image.
+    // The source must have this image's pixel type (throws otherwise).
+    // Binary only, the source's bits ORed in a byte at a time; padding bits kept.
+    void paste(const Image& source, const double offset[2]);
+    // Grey or colour only: the source's row bytes copied over the overlap.
+    void paste_rgb(const Image& source, const double offset[2]);
+    // Binary only: destination AND source, a byte at a time.
+    void and_paste(const Image& source, const double offset[2]);
+    // Binary OR; grey and each colour channel min(d + s, 255).
+    void add_paste(const Image& source, const double offset[2]);
+    // Where the source pixel is not 0, the pixel becomes value (set_pixel's rule).
+    void stamp_paste(const Image& source, const double offset[2], int value);
+    // The source pixel.
+    void paste_by_pixel(const Image& source, const double offset[2]);
+    // Binary AND; grey max(d, s); colour the larger of each channel.
+    void lighten_paste(const Image& source, const double offset[2]);
+    // Binary: black where d is black and s white, else white; grey and each colour channel
+    // max(d - s, 0).
+    void subtract_paste(const Image& source, const double offset[2]);
+    // Grey: 0 where d differs from s, 255 where equal; binary: black where they differ;
+    // colour: nothing changes.
+    void difference_paste(const Image& source, const double offset[2]);
+
+    // Comparisons (image_comparison.cpp). The counting forms read other at this image's
+    // coordinates and throw when it is smaller or (bit-level forms) not binary at bit 0.
+    // Same width and height and every pixel value equal (two empty images are equal).
+    bool equals(const Image& other) const;
+    // Same size and, at every pixel, the values differ by at most tolerance (binary and grey
+    // the difference of the values, colour the largest difference of a channel). Tolerance 0
+    // is equals; a negative tolerance rejects every pair of non-empty images.
+    bool equals_with_tolerance(const Image& other, int tolerance) const;
+    // Same size and differing pixels / pixels <= percent / 100 (true for two empty images).
+    bool equals_within_percentage(const Image& other, double percent) const;
+    // Binary, bit-level: pixels whose bits differ; pixels black here and white in other.
+    int count_differing_pixels(const Image& other) const;
+    int count_uncovered_black_pixels(const Image& other) const;
+    // Pixels whose get_pixel is 1 here and 0 in other, for any pixel types.
+    int count_uncovered_black_pixels_by_pixel(const Image& other) const;
+    // Sum over the pixels whose values differ of d * d, d the ring distance (limit 10) from the
+    // pixel to the nearest pixel of value 1 in the image that has 0 there.
+    double mismatch_distance_score(const Image& other) const;
+
+    // Black-pixel extents (black_extents.cpp). A box is four doubles x_end, y_end, x_begin,
+    // y_begin, the ends one past the last black column and row. Each returns false and leaves
+    // the box as it was when there is no black pixel; the range forms write only their two
+    // fields. The bit-level forms serve binary images (false on others); the _by_pixel forms any
+    // image, a pixel counting as black when get_pixel returns 1.
+    bool obtain_black_bounding_box(double box[4]) const;
+    bool obtain_black_column_range(double box[4]) const;
+    bool obtain_black_row_range(double box[4]) const;
+    bool obtain_black_bounding_box_by_pixel(double box[4]) const;
+    bool obtain_black_column_range_by_pixel(double box[4]) const;
+    bool obtain_black_row_range_by_pixel(double box[4]) const;
+    // Binary: means of the black pixels' columns and rows and their deviations
+    // sqrt((sum v^2 - (sum v)^2 / n) / n) + 0.25; all four 0 without black pixels. Throws on
+    // other types.
+    void black_pixel_moments(double& mean_x, double& mean_y, double& deviation_x, double& deviation_y) const;
+    // Binary: counts[x] = black pixels of column x, width entries. Throws on other types.
+    void column_black_counts(std::vector<int>& counts) const;
+
+    // Hough votes and the nearest black pixel (hough_accumulator.cpp).
+    // hough_accumulate_core with 360 angles and trunc(sqrt(w^2 + h^2)) distances, both written out.
+    void hough_accumulate(std::vector<int>& accumulator, int* angle_count, int* distance_count) const;
+    // Every non-zero pixel votes, for each angle i * pi / angles (pi as 3.1415926), into the
+    // distance bin trunc((p / diag + 0.5) * distances + 0.5) of its signed distance p from the
+    // centre (w / 2, h / 2), bins equal to distances dropped. The accumulator (angle-major) is
+    // resized to angles x distances keeping the counts it holds. Throws on negative counts.
+    void hough_accumulate_core(std::vector<int>& accumulator, int angle_count, int distance_count) const;
+    // 0 when get_pixel(x, y) is 1; else the first ring distance 1..limit holding a pixel of
+    // value 1, or limit. (x, y) inside the image.
+    int distance_to_nearest_black(int x, int y, int limit) const;
+
+    // 3 x 3 binary morphology (binary_morphology.cpp), a byte of pixels at a time; outside
+    // pixels are white. Each throws on a non-binary image.
+    // Every pixel becomes the OR of its 3 x 3 neighbourhood. Padding bits come out as computed.
+    void dilate_3x3();
+    // The image grows by a white frame of one pixel on every side (old (x, y) at (x + 1, y + 1))
+    // and is then dilated; the image owns its new buffer.
+    void dilate_with_border();
+    // Every pixel becomes the AND of its 3 x 3 neighbourhood; the border rows and columns and
+    // the padding bits become white.
+    void erode_3x3();
+    // Black pixels of other not covered by this image grown by dilate_with_border, plus black
+    // pixels of this image not covered by other grown likewise (a pixel is covered by a black
+    // pixel up to two columns and rows above and left of it). The substitutes, when not null,
+    // are grown in place of the image they stand for. All binary and of one size; throws otherwise.
+    int count_mismatch_after_dilation(const Image& other, const Image* substitute_for_this,
+                                      const Image* substitute_for_other) const;
+
     int height() const override { return image_height; }
     int width() const override { return image_width; }
     int bytes_per_line() const override { return stride; }

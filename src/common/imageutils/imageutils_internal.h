@@ -1,0 +1,61 @@
+// Checks and small pieces shared by the source files of the image toolkit: the refusals of
+// images of the wrong type or size, the access to packed rows at bit 0, and the ring search
+// for the nearest black pixel. Internal to the toolkit.
+#pragma once
+
+#include "common/image/geometricexception.h"
+#include "common/image/image.h"
+
+namespace common {
+namespace imageutils_internal {
+
+inline constexpr const char* kNotBinary = "the image must be binary";
+inline constexpr const char* kTypeMismatch = "the images must be of one pixel type";
+inline constexpr const char* kSizeMismatch = "the images must be of one size";
+inline constexpr const char* kTooSmall = "the second image is smaller than the first";
+inline constexpr const char* kUnservedType = "the image must be binary, grey or colour";
+
+inline void require_binary(const Image& image) {
+    if (image.image_type() != IMAGE_BINARY) throw geometric::Geometricexception(kNotBinary);
+}
+
+// Binary, grey or colour: the types whose rows the image class serves.
+inline bool has_rows(ImageType type) { return type == IMAGE_BINARY || type == IMAGE_GRAY || type == IMAGE_RGB; }
+
+inline void require_rows(const Image& image) {
+    if (!has_rows(image.image_type())) throw geometric::Geometricexception(kUnservedType);
+}
+
+// Throws unless other has at least image's rows and columns.
+inline void require_covering(const Image& image, const Image& other) {
+    if (other.width() < image.width() || other.height() < image.height())
+        throw geometric::Geometricexception(kTooSmall);
+}
+
+inline void require_same_size(const Image& a, const Image& b) {
+    if (a.width() != b.width() || a.height() != b.height()) throw geometric::Geometricexception(kSizeMismatch);
+}
+
+// A binary image whose rows begin at bit 0, so that its bytes line up with a library image's.
+inline bool packed_at_bit_zero(const Image& image) {
+    return image.image_type() == IMAGE_BINARY && image.bit_offset() == 0;
+}
+
+// Chebyshev distance from (x, y) to the nearest pixel whose get_pixel is 1: 0 at such a pixel,
+// else the first d in 1..limit whose square ring, clipped to the image, holds one (searched
+// top row, bottom row, left column, right column), else limit. (x, y) inside the image.
+int ring_distance_to_black(const Image& image, int x, int y, int limit);
+
+// Pixels black in image and white in other at the same position, over image's width and
+// height; both binary with rows at bit 0, other at least as large.
+long long count_uncovered_packed(const Image& image, const Image& other);
+
+// The four moment statistics from the sums over n black pixels: means sum / n and deviations
+// sqrt((sum of squares - sum * sum / n) / n) + 0.25, in double; all four 0 when n is 0 or
+// either variance comes out negative.
+void finish_black_moments(unsigned long long n, unsigned long long sum_x, unsigned long long sum_y,
+                          unsigned long long sum_x_squared, unsigned long long sum_y_squared, double& mean_x,
+                          double& mean_y, double& deviation_x, double& deviation_y);
+
+}  // namespace imageutils_internal
+}  // namespace common
