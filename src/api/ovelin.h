@@ -43,15 +43,15 @@ OVELIN_API const char* ovelin_get_branch_name(void);
 OVELIN_API const char* ovelin_get_sha(void);
 
 /* ---- Line segment detector -----------------------------------------------------------
- * lsd_create returns a detector with the default parameters (throws std::bad_alloc to a C++
- * host when memory runs out); destroy_lsd frees it and accepts null.
+ * lsd_create returns a detector with the default parameters, or null when memory runs out;
+ * destroy_lsd frees it and accepts null.
  * search_for_line_segments finds the straight segments of an 8-bit grey record (rows of
  * width bytes, unpadded; a binary record is read as black 0 and white 255; resolutions and
  * the channel count are not read) and returns *count records, coordinates in pixels of the
  * record. The array comes from the C heap, outlives the handle and goes back to clean_lines
  * (or free), also when *count is 0. A null handle, record or data pointer, or a record
- * smaller than 2 x 2, gives no segments; a null count gives null. Allocation failure during
- * the detection propagates as std::bad_alloc. */
+ * smaller than 2 x 2, gives no segments; a null count gives null. When memory runs out the
+ * result is null with *count 0, and the detector stays usable. */
 typedef struct LineSegmentCApi {
     double x1;
     double y1;
@@ -75,11 +75,15 @@ OVELIN_API void clean_lines(LineSegmentCApi* lines);
  * byte other than 255 black). Blobs come in one fixed order, the same in every result. Result
  * arrays are allocated by the host (one int per blob, the count from
  * perform_blob_formulation), except the contour arrays, which come from the host's allocator.
- * A null handle or record, or a colour or four-byte page, makes a function do nothing (and
- * return 0 or null). */
+ * A null handle or record, a record with a negative side or with pixels but no data pointer,
+ * or a colour or four-byte page, makes a function do nothing (and return 0 or null), except
+ * that perform_blob_formulation then leaves the handle holding a page without blobs.
+ * When memory runs out a function returns 0 or null, and the handle holds a page without
+ * blobs until the next labelling; nothing is thrown to the host. */
 typedef void* (*OvelinBlobAllocator)(uint32_t bytes);
 
-/* A new handle: 8-neighbourhood, runs kept. delete_blob_calculator accepts null. */
+/* A new handle: 8-neighbourhood, runs kept; null when memory runs out.
+ * delete_blob_calculator accepts null. */
 OVELIN_API void* create_blob_calculator(void);
 OVELIN_API void delete_blob_calculator(void* calculator);
 /* 4: pixels connect only through a side; any other value: also through a corner. Takes
@@ -107,7 +111,9 @@ OVELIN_API unsigned char create_scale_img_only(void* calculator, double max_pixe
                                                unsigned char use_height);
 /* The contours of all blobs, blob after blob, no separator: allocates *xs and then *ys with
  * allocator (4 bytes a point, also for 0 points), fills them and returns the point count. The
- * host frees both arrays. */
+ * host frees both arrays. When the contours cannot be collected (memory, or more points than
+ * a 32-bit byte count holds) the allocator is not called, *xs and *ys are left as they were
+ * and the result is 0. */
 OVELIN_API int obtain_blob_contours_one_by_one(void* calculator, const ImageCApi* page, int** xs, int** ys,
                                                OvelinBlobAllocator allocator);
 /* Per blob: box height and width. */

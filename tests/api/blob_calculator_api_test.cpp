@@ -208,6 +208,74 @@ TEST_F(BlobCalculatorApi, ScaleNumbersOutsideTheTablesChangeNothing) {
     EXPECT_EQ(scale_image.bytes, std::vector<unsigned char>(128, 255));
 }
 
+// Each row: a record the functions cannot read (sizes and the data pointer as given).
+struct BadRecordCase {
+    const char* name;
+    int width;
+    int height;
+    bool has_data;
+    int is_binary;
+};
+
+class BadRecord : public BlobCalculatorApi, public ::testing::WithParamInterface<BadRecordCase> {
+protected:
+    ImageCApi bad() {
+        const BadRecordCase& c = GetParam();
+        return ImageCApi{c.width, c.height, 0, 0, 1, c.is_binary, c.has_data ? pixels.data() : nullptr};
+    }
+    std::vector<unsigned char> pixels = std::vector<unsigned char>(64, 0);
+};
+
+// Refused without reading a pixel; the handle is left without blobs, so a query sized by the
+// count it returned writes nothing.
+TEST_P(BadRecord, IsRefusedAndLeavesNoBlobsBehind) {
+    BinaryPage good({"#.#", "#.#"});
+    ImageCApi record = good.record();
+    ImageCApi page = bad();
+    ASSERT_EQ(perform_blob_formulation(handle, &record), 2);
+    EXPECT_EQ(perform_blob_formulation(handle, &page), 0);
+    int guard[2] = {-1, -1};
+    obtain_blob_dimension_histogram(handle, &record, guard, guard);
+    obtain_blob_top_points(handle, &record, guard, guard);
+    EXPECT_EQ(guard[0], -1) << "the handle still answered for the earlier page";
+
+    calculate_label_image(handle, &page, guard, 0);
+    obtain_blob_dimension_histogram(handle, &page, guard, guard);
+    obtain_blob_top_points(handle, &page, guard, guard);
+    int* xs = nullptr;
+    int* ys = nullptr;
+    EXPECT_EQ(obtain_blob_contours_one_by_one(handle, &page, &xs, &ys, &recording_allocator), 0);
+    EXPECT_EQ(obtain_runs_image(handle, &page), nullptr);
+    GreyPage scale_image(3, 2);
+    ImageCApi s = scale_image.record();
+    EXPECT_EQ(create_scale_img(handle, 100.0, 0.0, 0, &s, &page, 0, 0, 0), 0);
+    EXPECT_EQ(create_scale_img_only(handle, 100.0, 0.0, 0, &page, &record, 0, 0, 0), 0);
+    EXPECT_EQ(guard[0], -1);
+    EXPECT_EQ(guard[1], -1);
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(scale_image.bytes, std::vector<unsigned char>(6, 255));
+    EXPECT_TRUE(good.black(0, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadRecord,
+                         ::testing::Values(BadRecordCase{"NullDataBinary", 8, 4, false, 1},
+                                           BadRecordCase{"NullDataGrey", 8, 4, false, 0},
+                                           BadRecordCase{"NullDataOnePixel", 1, 1, false, 0},
+                                           BadRecordCase{"NegativeWidth", -8, 4, true, 1},
+                                           BadRecordCase{"NegativeHeight", 8, -4, true, 0}),
+                         [](const ::testing::TestParamInfo<BadRecordCase>& info) { return std::string(info.param.name); });
+
+// A record without pixels needs no buffer: it is a page without blobs.
+TEST_F(BlobCalculatorApi, ARecordWithoutPixelsNeedsNoData) {
+    const ImageCApi empty_rows{0, 5, 0, 0, 1, 1, nullptr};
+    const ImageCApi no_rows{7, 0, 0, 0, 1, 0, nullptr};
+    EXPECT_EQ(perform_blob_formulation(handle, &empty_rows), 0);
+    EXPECT_EQ(perform_blob_formulation(handle, &no_rows), 0);
+    int label = -1;
+    calculate_label_image(handle, &empty_rows, &label, 0);
+    EXPECT_EQ(label, -1);
+}
+
 TEST_F(BlobCalculatorApi, ANullHandleOrRecordOrAColourPageDoesNothing) {
     BinaryPage page({"#"});
     ImageCApi record = page.record();

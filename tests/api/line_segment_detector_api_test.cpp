@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api/ovelin.h"
+#include "support/allocation_guards.h"
 #include "geometric/lines/line_segment_generator.h"
 
 namespace {
@@ -149,6 +150,49 @@ TEST(LineSegmentDetectorFunctions, TwoThreadsWithTwoHandlesMatchOneThread) {
     tb.join();
     expect_same(got_a, want_a);
     expect_same(got_b, want_b);
+}
+
+// Memory running out at any point of a first search gives no segments and nothing thrown, and
+// the detector then finds what a fresh one finds.
+TEST(LineSegmentDetectorFunctions, RunningOutOfMemoryGivesNoSegmentsAndSpoilsNothing) {
+    const int width = 160, height = 120;
+    std::vector<unsigned char> pixels = grey_page(width, height);
+    const ImageCApi record = grey_record(pixels, width, height);
+    void* fresh = lsd_create();
+    const std::vector<LineSegmentCApi> want = search(fresh, &record);
+    destroy_lsd(fresh);
+    ASSERT_FALSE(want.empty());
+
+    for (long granted = 0;; ++granted) {
+        void* handle = lsd_create();
+        ASSERT_NE(handle, nullptr);
+        int count = -1;
+        LineSegmentCApi* lines = nullptr;
+        bool refused = false;
+        {
+            test_support::AllocationsRunOutAfter exhaustion(granted);
+            lines = search_for_line_segments(handle, &record, &count);
+            refused = test_support::AllocationsRunOutAfter::refused();
+        }
+        if (refused) {
+            EXPECT_EQ(count, 0) << granted << " allocations granted";
+            EXPECT_EQ(lines, nullptr) << granted << " allocations granted";
+        } else {
+            EXPECT_GT(granted, 0);
+            EXPECT_EQ(count, static_cast<int>(want.size()));
+        }
+        clean_lines(lines);
+        expect_same(search(handle, &record), want);
+        destroy_lsd(handle);
+        if (!refused) break;
+    }
+
+    void* handle = nullptr;
+    {
+        test_support::AllocationsRunOutAfter exhaustion(0);
+        handle = lsd_create();
+    }
+    EXPECT_EQ(handle, nullptr);
 }
 
 }  // namespace

@@ -23,6 +23,35 @@ private:
     common::MallocHook previous_;
 };
 
+// While alive, the first `granted` hooked allocations succeed and every later one returns
+// null, as when memory runs out part way through an operation; refused() tells whether one
+// was refused. Keep the scope to the call under test.
+class AllocationsRunOutAfter {
+public:
+    explicit AllocationsRunOutAfter(long granted) : previous_(common::get_malloc_hook()) {
+        left() = granted;
+        refused() = false;
+        common::set_malloc_hook(&allocate);
+    }
+    ~AllocationsRunOutAfter() { common::set_malloc_hook(previous_); }
+    AllocationsRunOutAfter(const AllocationsRunOutAfter&) = delete;
+    AllocationsRunOutAfter& operator=(const AllocationsRunOutAfter&) = delete;
+
+    static bool& refused() { static bool value = false; return value; }
+
+private:
+    static long& left() { static long value = 0; return value; }
+    static void* allocate(std::size_t size, common::MallocFunction fallback) {
+        if (left() <= 0) {
+            refused() = true;
+            return nullptr;
+        }
+        --left();
+        return fallback(size);
+    }
+    common::MallocHook previous_;
+};
+
 // While alive, records the size of the last allocation and counts frees through the hooks.
 class RecordingAllocations {
 public:
