@@ -1,43 +1,5 @@
 /* The README's host example, as a test: a C host labels a small grey page and finds its
  * segments through the shared library alone. */
-#include <stdio.h>
-#include <stdlib.h>
+#include "readme_example.h"
 
-#include "api/ovelin.h"
-
-int main(void) {
-    enum { W = 64, H = 48 };
-    static unsigned char pixels[W * H];
-    for (int i = 0; i < W * H; ++i) pixels[i] = 255;
-    for (int y = 10; y < 20; ++y)
-        for (int x = 10; x < 20; ++x) pixels[y * W + x] = pixels[(y + 20) * W + x + 30] = 0;
-    ImageCApi page = {W, H, 300, 300, 1, 0, pixels};
-
-    int failures = 0;
-    void* blobs = create_blob_calculator();
-    int count = perform_blob_formulation(blobs, &page);
-    if (count != 2) {
-        fprintf(stderr, "expected 2 blobs, got %d\n", count);
-        ++failures;
-    } else {
-        int heights[2], widths[2];
-        obtain_blob_dimension_histogram(blobs, &page, heights, widths);
-        for (int i = 0; i < 2; ++i)
-            if (heights[i] != 10 || widths[i] != 10) {
-                fprintf(stderr, "blob %d: %d x %d, expected 10 x 10\n", i, widths[i], heights[i]);
-                ++failures;
-            }
-    }
-    delete_blob_calculator(blobs);
-
-    void* detector = lsd_create();
-    int segments = -1;
-    LineSegmentCApi* lines = search_for_line_segments(detector, &page, &segments);
-    if (segments < 4 || lines == NULL) {
-        fprintf(stderr, "expected the sides of the squares, got %d segments\n", segments);
-        ++failures;
-    }
-    clean_lines(lines);
-    destroy_lsd(detector);
-    return failures == 0 ? 0 : 1;
-}
+int main(void) { return readme_example_failures() == 0 ? 0 : 1; }

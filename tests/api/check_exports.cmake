@@ -1,23 +1,77 @@
-# Fails when the shared library exports an operator new or delete (which would replace the
-# host's allocator) or hides one of the flat functions a host resolves by name.
+# The shared library's dynamic symbol table, as a host's loader sees it. Fails when
+#  - an operator new or delete is exported (it would replace the host's allocator),
+#  - a std, __gnu_cxx or Boost symbol is exported (a host's own copy would take over the
+#    library's calls, or the library's the host's),
+#  - anything else is exported that is neither a flat function of the C header nor a symbol of
+#    the library's namespaces (common, ovelin, hybrid, geometric, geometric_test, and the
+#    random generator classes),
+#  - a flat function of the C header is not exported.
+# Arguments: LIBRARY, NM, HEADER (the C header).
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
-  OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+  OUTPUT_VARIABLE table RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
 endif()
-string(REGEX MATCHALL "[^\n]* _Z(nw|na|dl|da)[^\n]*" allocator "${symbols}")
-if(allocator)
-  message(FATAL_ERROR "the library exports allocation operators:\n${allocator}")
+
+# The flat functions the header declares.
+file(STRINGS ${HEADER} declarations REGEX "^OVELIN_API ")
+set(flat "")
+foreach(line IN LISTS declarations)
+  if(line MATCHES "([A-Za-z_][A-Za-z0-9_]*)\\(")
+    list(APPEND flat ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+list(LENGTH flat flat_count)
+if(flat_count LESS 18)
+  message(FATAL_ERROR "read only ${flat_count} flat functions from ${HEADER}")
 endif()
-foreach(name ovelin_get_version_number ovelin_get_branch_name ovelin_get_sha
-             lsd_create destroy_lsd search_for_line_segments clean_lines
-             create_blob_calculator delete_blob_calculator set_neighborhood perform_blob_formulation
-             calculate_label_image create_scale_img create_scale_img_only obtain_blob_contours_one_by_one
-             obtain_blob_dimension_histogram obtain_blob_top_points obtain_runs_image)
-  if(NOT symbols MATCHES " T ${name}\n")
+
+set(ours "^_Z(N|NK|T[VIST]N)(6common|6ovelin|6hybrid|9geometric|14geometric_test|12RandomEngine|15RandomGenerator)")
+set(ours "${ours}|^_ZT[VIST](12RandomEngine|15RandomGenerator)$")
+set(foreign "^_Z(T[VIST])?N?K?(St|9__gnu_cxx|5boost)")
+
+string(REPLACE "\n" ";" lines "${table}")
+set(allocator "")
+set(foreign_symbols "")
+set(stray "")
+set(names "")
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^[0-9a-f]* [A-Za-z] ([^ ]+)$")
+    continue()
+  endif()
+  set(name ${CMAKE_MATCH_1})
+  list(APPEND names ${name})
+  if(name MATCHES "^_Z(nw|na|dl|da)")
+    list(APPEND allocator ${name})
+  elseif(name MATCHES "${foreign}")
+    list(APPEND foreign_symbols ${name})
+  elseif(NOT name MATCHES "${ours}")
+    list(FIND flat ${name} at)
+    if(at EQUAL -1)
+      list(APPEND stray ${name})
+    endif()
+  endif()
+endforeach()
+
+if(allocator)
+  list(JOIN allocator "\n  " text)
+  message(FATAL_ERROR "the library exports allocation operators:\n  ${text}")
+endif()
+if(foreign_symbols)
+  list(LENGTH foreign_symbols count)
+  list(JOIN foreign_symbols "\n  " text)
+  message(FATAL_ERROR "the library exports ${count} std, __gnu_cxx or Boost symbols:\n  ${text}")
+endif()
+if(stray)
+  list(JOIN stray "\n  " text)
+  message(FATAL_ERROR "the library exports symbols outside its flat functions and namespaces:\n  ${text}")
+endif()
+
+foreach(name IN LISTS flat)
+  list(FIND names ${name} at)
+  if(at EQUAL -1)
     message(FATAL_ERROR "the library does not export ${name}")
   endif()
 endforeach()
-string(REGEX MATCHALL " [TtWw] [^\n]*" all_functions "${symbols}")
-list(LENGTH all_functions count)
-message(STATUS "${count} exported functions, no allocation operators")
+list(LENGTH names count)
+message(STATUS "${count} exported symbols, ${flat_count} of them flat functions; nothing foreign")
