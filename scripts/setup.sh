@@ -9,6 +9,7 @@ packages=(
   libboost-thread-dev libboost-system-dev
   libfreetype-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
 )
 
 missing=()
