@@ -6,6 +6,8 @@
 // from the allocation hooks. Allocation failures throw the message as a `const char*`.
 #pragma once
 
+#include <boost/shared_ptr.hpp>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +37,8 @@ inline unsigned weighted_grey(unsigned red, unsigned green, unsigned blue) {
 // Bytes per row of a type at a width: binary 4 * ceil(w / 32), grey w, colour 3w, four
 // bytes 4w, any other type 0.
 OVELIN_API int bytes_per_line_of(ImageType type, int width);
+
+class ImageStatsMappingTables;
 
 class OVELIN_API Image {
 public:
@@ -304,6 +308,57 @@ public:
     // are grown in place of the image they stand for. All binary and of one size; throws otherwise.
     int count_mismatch_after_dilation(const Image& other, const Image* substitute_for_this,
                                       const Image* substitute_for_other) const;
+
+    // Moment tables (black_pixel_statistics.cpp). The four values of black_pixel_moments, summed
+    // a byte at a time through the per-byte tables for the first 800 columns of a row and bit by
+    // bit beyond (and for rows at a bit offset), in 64 bits; four 0 without black pixels or when a
+    // variance comes out negative. tables, when not null, points at a shared tables object to use
+    // (a null pointer inside builds one for the call). Null outputs are not written. Throws on a
+    // non-binary image.
+    void obtain_black_pixel_statistics(double* mean_x, double* mean_y, double* deviation_x, double* deviation_y,
+                                       const boost::shared_ptr<ImageStatsMappingTables>* tables = nullptr) const;
+
+    // Path tracing (path_tracing.cpp), on grey images of 0 (black) and 255 (white); throws
+    // geometric::Geometricexception on other types, a start outside the image or a path without
+    // room. From (*x, *y) a path steps one column (row) at a time towards the side named,
+    // recording each point in path (x, y pairs, at most path_capacity points, the start first).
+    // A step onto 255 turns aside onto a 0 pixel (up then down; left then right for the vertical
+    // tracers), or ends the walk when neither is 0. side_steps receives the turns, straight the
+    // points before the first turn (counting the start, except for the upward tracer). The path is
+    // accepted at the farthest point k >= min_points (horizontal tracers; only the last point for
+    // the vertical ones) that lies on the start row (column) or within 10 degrees of it, seen from
+    // the start: the result is then k and (*x, *y) that point; otherwise 0 and nothing moved.
+    // Right to the last column; left to column limit_x (at least 0); down to row height - 2; up
+    // to row limit_y (at least 0).
+    int trace_path_right(int min_points, int* y, int* x, int* side_steps, int* path, int path_capacity,
+                         int* straight) const;
+    int trace_path_left(int min_points, int* y, int* x, int* side_steps, int* path, int path_capacity, int limit_x,
+                        int* straight) const;
+    int trace_path_down(int min_points, int* y, int* x, int* side_steps, int* path, int path_capacity,
+                        int* straight) const;
+    int trace_path_up(int min_points, int* y, int* x, int* side_steps, int* path, int path_capacity, int limit_y,
+                      int* straight) const;
+
+    // Path-length maps (path_length_maps.cpp) of a binary or grey image (other types throw): from
+    // every black start pixel the near-horizontal (near-vertical) paths through black pixels are
+    // traced back and forth, and their pixels painted with a grey that darkens with the path's
+    // length, from 255 - 256 / (b - a + 1) for a path of a points down to 0 for b points or more;
+    // a pixel keeps the darkest level painted on it, the rest stays 255. The output receives the
+    // map (this image's size and resolutions) by swap and must be a BasicImage; b >= a - 1.
+    void horizontal_path_length_map(Image& output, int minimum_length, int maximum_length) const;
+    void vertical_path_length_map(Image& output, int minimum_length, int maximum_length) const;
+
+    // Strips and runs (strips_and_turns.cpp).
+    // strips becomes n new images of this image's type and resolutions, side by side (column
+    // strips) or stacked (row strips); the first (size mod n) are one pixel wider (taller), and
+    // strips beyond the size are empty. Throws for n < 1 and for four-byte images.
+    void split_into_column_strips(std::vector<boost::shared_ptr<BasicImage>>& strips, int n) const;
+    void split_into_row_strips(std::vector<boost::shared_ptr<BasicImage>>& strips, int n) const;
+    // Binary: every row (column) holding n black pixels in a row that start before column
+    // (row) size - n becomes all black; a run starting at size - n or later does not count.
+    // Throws for n < 1 and on other types.
+    void fill_rows_with_run(int n);
+    void fill_columns_with_run(int n);
 
     int height() const override { return image_height; }
     int width() const override { return image_width; }
