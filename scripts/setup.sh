@@ -10,6 +10,7 @@ packages=(
   libfreetype-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
+  fonts-dejavu-core fonts-liberation fonts-wqy-microhei
 )
 
 missing=()

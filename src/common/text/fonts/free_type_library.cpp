@@ -1,0 +1,14 @@
+#include "common/text/fonts/free_type_library.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace common {
+
+FreeTypeLibrary::FreeTypeLibrary() : library_(nullptr) {
+    if (FT_Init_FreeType(&library_) != 0) throw "error while initializing free-type library";
+}
+
+FreeTypeLibrary::~FreeTypeLibrary() { FT_Done_FreeType(library_); }
+
+}  // namespace common

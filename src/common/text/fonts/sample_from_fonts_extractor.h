@@ -1,0 +1,171 @@
+// The font engine of the text toolkit: one FreeType library, the registered font files, the
+// faces loaded from them (cached by font key and point size), and the operations that choose
+// glyphs, lay out text and render character samples. Its callers own it and serialise their
+// calls on it: it takes no lock.
+//
+// A font key names one face of one registered file: the file's name, a full stop and the face
+// index in decimal ("times.ttf.0"). Faces are loaded on first use at the holder's resolution.
+// Failures are thrown as message texts: plain C strings, std::string, or WideString, as each
+// operation says.
+#pragma once
+
+#include <boost/filesystem/path.hpp>
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "api/ovelin_export.h"
+#include "common/image/image.h"
+#include "common/image/random_generator.h"
+#include "common/text/fonts/face_info.h"
+#include "common/text/fonts/free_type_library.h"
+#include "common/text/fonts/glyph_run.h"
+#include "common/text/fonts/gsub_driver.h"
+#include "common/text/unicode/character_variant_table.h"
+#include "common/text/wide_string.h"
+
+namespace common {
+
+class OVELIN_API SampleFromFontsExtractor {
+public:
+    using GlyphCharacterMap = std::unordered_map<std::uint32_t, WideChar>;
+
+    // A FreeType library, the base substitution driver, 300 dpi, the random engine at state 0.
+    // Throws the plain text "error while initializing free-type library".
+    SampleFromFontsExtractor();
+    ~SampleFromFontsExtractor();
+    SampleFromFontsExtractor(const SampleFromFontsExtractor&) = delete;
+    SampleFromFontsExtractor& operator=(const SampleFromFontsExtractor&) = delete;
+
+    // A new holder with its own library and base driver, carrying this one's registrations,
+    // glyph-to-character maps, resolution and random state; it loads its faces anew.
+    boost::shared_ptr<SampleFromFontsExtractor> clone() const;
+
+    // ---- Fonts and faces ---------------------------------------------------------------------
+    // Registers a face of a font file under its key and returns the key; a later registration
+    // of the same key replaces the record (faces already cached under the key stay). The path
+    // is kept as given and made absolute against the initial working folder when the face
+    // loads. Throws the std::string of decode_utf8 when the file name is not UTF-8.
+    WideString register_font_file(const boost::filesystem::path& path, std::int32_t face_index);
+    // The key text of a file name and face index, without registering anything.
+    static std::string font_key(const std::string& file_name, std::int32_t face_index);
+    bool is_registered(const WideString& font_key) const;
+    // The number of faces in the file. Throws std::string "Could not load the font: <path>".
+    int count_font_faces(const boost::filesystem::path& path);
+    // Registers and loads (at 10 points) each face of the file in turn and returns the key of
+    // the first whose family name, and style name unless style is empty, equal the given ones
+    // byte for byte; an empty key when none does. Every face tried stays registered and cached.
+    // Throws what count_font_faces and get_face throw.
+    WideString find_font_key_by_name(const boost::filesystem::path& path, const std::string& family,
+                                     const std::string& style);
+    // The same walk with wide names, each byte of the face's names taken as one character; an
+    // absent name matches any. face receives each face tried; true at the first match.
+    bool find_face_by_name(boost::shared_ptr<FaceInfo>& face, const boost::filesystem::path& path,
+                           const std::optional<WideString>& family, const std::optional<WideString>& style);
+
+    // The face of the key at the point size, loaded and cached on first use. The face stays
+    // valid for as long as the caller holds the pointer, also after set_resolution has emptied
+    // the cache or the holder has gone. A key that was never registered is not entered: its
+    // load fails with FaceInfo's opening message for the initial working folder, every time.
+    // Throws what FaceInfo's constructor throws; nothing is cached then.
+    boost::shared_ptr<FaceInfo> get_face(const WideString& font_key, std::uint32_t points);
+    // The FreeType face of get_face, valid while the holder caches it (until set_resolution
+    // changes the resolution or the holder goes); hold get_face's pointer to keep it longer.
+    FT_Face get_ft_face(const WideString& font_key, std::uint32_t points);
+    boost::shared_ptr<GSUB_driver_FaceInfo> get_gsub_face_info(const WideString& font_key, std::uint32_t points);
+
+    // A resolution other than the present one empties the face cache; faces load at it from then on.
+    void set_resolution(int dots_per_inch);
+    int resolution() const { return resolution_; }
+
+    // Glyph index to character of the face, walked from its character map once and cached; where
+    // several characters share a glyph, the highest. Characters beyond U+FFFF are left out.
+    const GlyphCharacterMap& glyph_character_map(std::uint32_t points, const WideString& font_key);
+    // The characters of the glyphs through glyph_character_map; a glyph without a character
+    // gives the character 0 (and is entered in the map with it).
+    WideString glyphs_to_text(const std::vector<std::uint32_t>& glyphs, std::uint32_t points,
+                              const WideString& font_key);
+    static bool has_glyph(WideChar c, FT_Face face);
+
+    // ---- Glyph choice and layout (glyph_choice.cpp) -------------------------------------------
+    // Faces are those of get_face; errors of face loading pass through, and a character of the
+    // Arabic presentation ranges without a table entry throws the table's message.
+    //
+    // The glyph for a character by its glyph class, at 10 points: ASCII and fullwidth forms as
+    // find_glyph (vertical when not horizontal); vertical presentation forms in vertical mode
+    // (leniently from their horizontal character); Arabic characters horizontally, falling back
+    // on the characters of their decomposition in turn; 0 when none.
+    std::uint32_t pick_glyph(WideChar c, const WideString& font_key, bool horizontal, bool lenient);
+    // The glyph of c in the face, or 0: 0 when the font draws c and one of its CJK variants with
+    // one glyph. An Arabic presentation form is looked up as its one base letter, with its
+    // positional feature applied when the substitution object has it. Vertically: the glyph of
+    // c's vertical presentation form when the font has one (vertical_form set), else a "vert",
+    // "valt" or "vrt2" substitute (when strict, only one that renders unlike the glyph of c),
+    // else 0. Throws WideString "error in font : <key> problem while retrieving glyph of <c>" when
+    // the substitution object maps c to another glyph than the character map does.
+    std::uint32_t find_glyph(WideChar c, std::uint32_t points, const WideString& font_key, bool vertical, bool lenient,
+                             bool& vertical_form);
+    // False when the face has no glyph for c or draws one of its variants with the same glyph.
+    bool is_distinguishable_from_variants(WideChar c, std::uint32_t points, const WideString& font_key);
+    // render_character_sample of pick_glyph(c, font_key, horizontal, strict).
+    boost::shared_ptr<BasicImage> render_char_sample(WideChar c, std::uint32_t points, bool bold, double angle,
+                                                     const WideString& font_key, double blur_sigma,
+                                                     double jitter_distance, double jitter_ratio, bool oblique,
+                                                     double black_ratio_factor, bool horizontal);
+    // The plain 10-point samples of the two glyphs are equal (two empty samples count as equal).
+    bool glyphs_render_identically(const WideString& font_key, std::uint32_t glyph_a, std::uint32_t glyph_b);
+    // One glyph per character from the face's character map at the point size (0 for a missing
+    // one), Arabic presentation forms as their base letter with the positional feature applied,
+    // each space repeated space_repetition times, then "liga" over the whole run when ligatures
+    // is set (substitutions at 10 points). Mode 173 hands the text to layout_with_engine.
+    GlyphRun layout_text(const WideString& text, std::uint32_t points, bool ligatures, const WideString& font_key,
+                         int layout_mode, int space_repetition);
+    // The layout of default_layout_engine() with this holder; the base engine throws its message.
+    GlyphRun layout_with_engine(const WideString& text, std::uint32_t points, bool ligatures,
+                                const WideString& font_key, int layout_mode, int space_repetition);
+    // apply_feature of the substitution object of the face at 10 points.
+    std::uint32_t* apply_face_feature(std::uint32_t* begin, std::uint32_t* end, const char* feature_tag,
+                                      const WideString& font_key);
+
+    // ---- Character samples (character_sample_rendering.cpp) -----------------------------------
+    // The glyph as a binary image (1 black) at the holder's resolution, or an empty pointer for
+    // glyph 0, a glyph without ink, a bitmap conversion that failed (its code is printed as
+    // "error in freetype: <code>"), or a blur that leaves no black pixel. In turn: rotated by
+    // angle (radians) and slanted by 0.2 when oblique, in FreeType's 16.16 matrix; bold: grown by
+    // one pixel on every side and dilated; jittered when jitter_ratio is not 0; blurred with the
+    // Gaussian of blur_sigma and thresholded at 128 when blur_sigma is not 0; its black share
+    // moved towards black_ratio_factor by a random amount when that is not 1.0 (two draws of the
+    // holder's random engine). Throws std::string "error in FT_Load_Glyph, code=<code>" when the
+    // glyph cannot be loaded, and what face loading throws.
+    boost::shared_ptr<BasicImage> render_character_sample(std::uint32_t glyph, std::uint32_t points, bool bold,
+                                                          double angle, const WideString& font_key,
+                                                          double blur_sigma, double jitter_distance,
+                                                          double jitter_ratio, bool oblique,
+                                                          double black_ratio_factor);
+
+    const RandomEngine& random_engine() const { return randomEngine_; }
+
+private:
+    using FaceKey = std::pair<WideString, std::uint32_t>;
+    struct FaceKeyHash {
+        std::size_t operator()(const FaceKey& key) const;
+    };
+
+    GlyphCharacterMap& cached_glyph_character_map(std::uint32_t points, const WideString& font_key);
+
+    boost::shared_ptr<FreeTypeLibrary> library_;
+    boost::shared_ptr<GSUB_driver> gsubDriver_;
+    std::unordered_map<FaceKey, boost::shared_ptr<FaceInfo>, FaceKeyHash> faceCache_;
+    std::unordered_map<WideString, RegisteredFont> registeredFonts_;
+    std::int32_t resolution_;
+    CharacterVariantTable variantTable_;
+    RandomEngine randomEngine_;
+    std::unordered_map<FaceKey, GlyphCharacterMap, FaceKeyHash> glyphCharacterCache_;
+    bool useArabicPresentationFeatures_;
+};
+
+}  // namespace common
