@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "geometric/binarization/average_filtering.h"
-#include "geometric/binarization/canny_edge_detector.h"
-#include "geometric/binarization/weighted_filtering.h"
+#include "geometric/filters/average_filtering.h"
+#include "geometric/filters/canny_edge_detector.h"
+#include "geometric/filters/weighted_filtering.h"
 #include "pages.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "api/ovelin.h"
 #include "api/without_exceptions.h"
 #include "common/image/image.h"
-#include "geometric/lines/line_segment_generator.h"
+#include "geometric/segments/line_segment_generator.h"
 
 static_assert(sizeof(LineSegmentCApi) == 56, "LineSegmentCApi: seven doubles");
 static_assert(offsetof(LineSegmentCApi, width) == 32 && offsetof(LineSegmentCApi, log_nfa) == 48,

@@ -7,7 +7,7 @@
 
 #include "api/ovelin.h"
 #include "support/allocation_guards.h"
-#include "geometric/lines/line_segment_generator.h"
+#include "geometric/segments/line_segment_generator.h"
 
 namespace {
 

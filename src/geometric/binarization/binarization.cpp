@@ -3,7 +3,7 @@
 #include <boost/make_shared.hpp>
 
 #include "common/image/geometricexception.h"
-#include "geometric/components/geo_despeckle.h"
+#include "geometric/morphology/geo_despeckle.h"
 
 namespace geometric {
 

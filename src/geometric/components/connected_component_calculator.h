@@ -22,7 +22,7 @@
 #include "geometric/components/no_delete_pool_allocator.h"
 #include "geometric/components/runs_in_image.h"
 #include "geometric/components/stroke_run_arena.h"
-#include "geometric/pageanalysis/text_blob.h"
+#include "geometric/components/text_blob.h"
 #include "geometric/primitives/geobox.h"
 #include "geometric/primitives/geocoordinate.h"
 

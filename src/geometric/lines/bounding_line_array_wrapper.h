@@ -24,7 +24,7 @@
 #include "geometric/primitives/geobox.h"
 #include "geometric/primitives/geocoordinate.h"
 #include "geometric/primitives/point_bounding_line.h"
-#include "geometric/registration/vanishing_point_hor_ver_info.h"
+#include "geometric/primitives/vanishing_point_hor_ver_info.h"
 
 namespace geometric_test {
 

@@ -13,7 +13,7 @@
 
 #include "api/ovelin_export.h"
 #include "geometric/primitives/bounding_line.h"
-#include "geometric/registration/bounding_line_property.h"
+#include "geometric/primitives/bounding_line_property.h"
 
 namespace geometric {
 

@@ -10,7 +10,7 @@
 #include "api/ovelin_export.h"
 #include "geometric/primitives/bounding_line.h"
 #include "geometric/primitives/geocoordinate.h"
-#include "geometric/registration/bounding_line_property.h"
+#include "geometric/primitives/bounding_line_property.h"
 
 namespace geometric {
 

@@ -2,7 +2,7 @@
 
 #include "common/image/geometricexception.h"
 #include "geometric/components/connected_component_calculator.h"
-#include "geometric/components/geo_morph_iterative_dilation.h"
+#include "geometric/morphology/geo_morph_iterative_dilation.h"
 
 namespace geometric {
 

@@ -11,7 +11,7 @@
 #include "api/ovelin_export.h"
 #include "common/image/image.h"
 #include "geometric/pageanalysis/page_analysis_para.h"
-#include "geometric/pageanalysis/text_blob.h"
+#include "geometric/components/text_blob.h"
 
 namespace geometric {
 

@@ -4,7 +4,7 @@
 
 #include "common/image/geometricexception.h"
 #include "geometric/components/binary_connected_component.h"
-#include "geometric/components/geo_morphological.h"
+#include "geometric/morphology/geo_morphological.h"
 
 namespace geometric {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "api/ovelin_export.h"
-#include "geometric/pageanalysis/text_blob.h"
+#include "geometric/components/text_blob.h"
 #include "geometric/primitives/geocoordinate.h"
 #include "geometric/primitives/geoline_base_points.h"
 

@@ -13,7 +13,7 @@
 
 #include "api/ovelin_export.h"
 #include "geometric/pageanalysis/page_analysis_para.h"
-#include "geometric/pageanalysis/text_blob.h"
+#include "geometric/components/text_blob.h"
 #include "geometric/primitives/geobox.h"
 #include "geometric/primitives/geocoordinate.h"
 #include "geometric/primitives/geoline_base_points.h"

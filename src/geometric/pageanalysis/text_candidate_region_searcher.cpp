@@ -1,7 +1,7 @@
 #include "geometric/pageanalysis/text_candidate_region_searcher.h"
 
 #include "common/image/geometricexception.h"
-#include "geometric/components/geo_morphological.h"
+#include "geometric/morphology/geo_morphological.h"
 
 namespace geometric {
 

@@ -3,8 +3,8 @@
 #include "common/image/geometricexception.h"
 #include "geometric/binarization/sauvola_binarization.h"
 #include "geometric/components/connected_component_calculator.h"
-#include "geometric/components/geo_despeckle.h"
-#include "geometric/components/geo_morphological.h"
+#include "geometric/morphology/geo_despeckle.h"
+#include "geometric/morphology/geo_morphological.h"
 #include "geometric/pageanalysis/connected_compnent_classifier.h"
 #include "geometric/pageanalysis/text_candidate_region_searcher.h"
 

@@ -14,7 +14,7 @@
 #include "common/image/image.h"
 #include "geometric/binarization/sauvola_para.h"
 #include "geometric/pageanalysis/page_analysis_para.h"
-#include "geometric/pageanalysis/text_blob.h"
+#include "geometric/components/text_blob.h"
 
 namespace geometric {
 

@@ -15,8 +15,8 @@
 #include "geometric/primitives/bounding_line.h"
 #include "geometric/primitives/bounding_line_kinds.h"
 #include "geometric/primitives/geocoordinate.h"
-#include "geometric/registration/bounding_line_property.h"
-#include "geometric/registration/vanishing_point_hor_ver_info.h"
+#include "geometric/primitives/bounding_line_property.h"
+#include "geometric/primitives/vanishing_point_hor_ver_info.h"
 
 namespace geometric {
 

@@ -7,7 +7,7 @@
 
 #include "common/image/geometricexception.h"
 #include "geometric/binarization/binarization_enginee.h"
-#include "test_pages.h"
+#include "support/test_pages.h"
 
 namespace {
 

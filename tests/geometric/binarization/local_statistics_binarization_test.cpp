@@ -9,7 +9,7 @@
 #include "geometric/binarization/local_statistics.h"
 #include "geometric/binarization/sauvola_binarization_original.h"
 #include "geometric/binarization/wolf_binarization_original.h"
-#include "test_pages.h"
+#include "support/test_pages.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "common/image/geometricexception.h"
 #include "geometric/binarization/binarization_enginee.h"
 #include "geometric/binarization/omin_binarization.h"
-#include "test_pages.h"
+#include "support/test_pages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "test_pages.h"
+#include "support/test_pages.h"
 
 namespace {
 

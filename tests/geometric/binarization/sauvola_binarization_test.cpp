@@ -9,7 +9,7 @@
 
 #include "common/image/geometricexception.h"
 #include "geometric/binarization/quick_sauvola_worker.h"
-#include "test_pages.h"
+#include "support/test_pages.h"
 
 namespace {
 

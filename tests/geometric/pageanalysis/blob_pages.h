@@ -8,7 +8,7 @@
 
 #include "common/image/image.h"
 #include "geometric/components/connected_component_calculator.h"
-#include "geometric/pageanalysis/text_blob.h"
+#include "geometric/components/text_blob.h"
 
 namespace blob_pages {
 

@@ -8,7 +8,7 @@
 #include "blob_pages.h"
 #include "common/image/geometricexception.h"
 #include "geometric/components/connected_component_calculator.h"
-#include "geometric/components/geo_morphological.h"
+#include "geometric/morphology/geo_morphological.h"
 #include "geometric/pageanalysis/text_candidate_region_searcher.h"
 
 namespace {

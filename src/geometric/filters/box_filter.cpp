@@ -1,0 +1,96 @@
+#include "geometric/filters/box_filter.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "geometric/filters/mirrored_rows.h"
+#include "geometric/filters/window_sums.h"
+
+namespace geometric {
+namespace {
+
+template <typename Sum>
+void add_row(const unsigned char* __restrict line, int count, Sum* __restrict column) {
+    for (int c = 0; c < count; ++c) column[c] += line[c];
+}
+
+template <typename Sum>
+void replace_row(const unsigned char* __restrict entering, const unsigned char* __restrict leaving, int count,
+                 Sum* __restrict column) {
+    for (int c = 0; c < count; ++c) column[c] += static_cast<Sum>(entering[c]) - static_cast<Sum>(leaving[c]);
+}
+
+// Sum is uint32 when every window sum stays below 2^31 (the common case: window sums are
+// exact differences of the running sums, which may wrap), int64 otherwise. Rows is a row
+// source (mirrored_rows.h); `margin` columns beyond each side of it are mirrored, which
+// needs no more than copying column sums, a column's mirror having the same window.
+template <typename Sum, typename Rows>
+void filter_by_column_sums(const Rows& rows, int margin, unsigned char* first_row, std::ptrdiff_t stride,
+                           int output_rows, int columns, int kw, int kh) {
+    const RoundedMean mean(static_cast<std::int64_t>(kw) * kh);
+    const int inner = rows.width();
+    const int used_columns = columns + kw - 1;
+    std::vector<Sum> column_sums(static_cast<std::size_t>(inner) + 2 * static_cast<std::size_t>(margin), 0);
+    std::vector<Sum> running(static_cast<std::size_t>(used_columns) + 1);
+    std::vector<unsigned char> scratch(2 * static_cast<std::size_t>(inner));
+    unsigned char* const entering_scratch = scratch.data();
+    unsigned char* const leaving_scratch = scratch.data() + inner;
+    Sum* padded = column_sums.data();
+    Sum* column = padded + margin;
+    for (int y = 0; y < kh; ++y) add_row(rows.row(y, entering_scratch), inner, column);
+    for (int j = 0; j < output_rows; ++j) {
+        if (j > 0) replace_row(rows.row(j + kh - 1, entering_scratch), rows.row(j - 1, leaving_scratch), inner, column);
+        for (int k = 0; k < margin; ++k) {
+            column[-1 - k] = column[1 + k];
+            column[inner + k] = column[inner - 2 - k];
+        }
+        unsigned char* out = first_row + j * stride;
+        if constexpr (sizeof(Sum) == 4) {
+            running_sums(padded, used_columns, running.data());
+            const Sum* __restrict r = running.data();
+            mean.write(columns, out, [r, kw](int x) { return r[x + kw] - r[x]; });
+        } else {
+            Sum s = 0;
+            for (int c = 0; c < kw; ++c) s += padded[c];
+            out[0] = mean(s);
+            for (int x = 1; x < columns; ++x) {
+                s += padded[x + kw - 1] - padded[x - 1];
+                out[x] = mean(s);
+            }
+        }
+    }
+}
+
+template <typename Rows>
+void filter(const Rows& rows, int margin, unsigned char* first_row, std::ptrdiff_t stride, int output_rows,
+            int columns, int kw, int kh) {
+    if (255 * static_cast<std::int64_t>(kw) * kh <= INT32_MAX)
+        filter_by_column_sums<std::uint32_t>(rows, margin, first_row, stride, output_rows, columns, kw, kh);
+    else
+        filter_by_column_sums<std::int64_t>(rows, margin, first_row, stride, output_rows, columns, kw, kh);
+}
+
+}  // namespace
+
+void box_filter_core(const unsigned char* src, int src_width, int src_height, unsigned char* dst, int dst_width,
+                     int dst_height, int kw, int kh, int x_offset, int y_offset) {
+    if (src == nullptr || dst == nullptr || kw < 1 || kh < 1 || kw > src_width || kh > src_height) return;
+    const int rows = std::min(dst_height, src_height - kh + 1);
+    const int columns = std::min(dst_width, src_width - kw + 1);
+    if (rows <= 0 || columns <= 0) return;
+    unsigned char* first_row = dst + static_cast<std::ptrdiff_t>(src_width) * y_offset + x_offset;
+    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(dst_width) + 2 * static_cast<std::ptrdiff_t>(x_offset);
+    filter(BufferRows(src, src_width), 0, first_row, stride, rows, columns, kw, kh);
+}
+
+void box_filter_mirrored(const common::Image& grey, unsigned char* dst, int kw, int kh) {
+    const int width = grey.width();
+    const int height = grey.height();
+    if (dst == nullptr || width <= 0 || height <= 0 || kw < 1 || kh < 1 || kw > 2 * width - 1 || kh > 2 * height - 1)
+        return;
+    const MirroredRows rows(grey, 0, -(kh / 2), width);
+    filter(rows, kw / 2, dst, width, height, width, kw, kh);
+}
+
+}  // namespace geometric

@@ -1,0 +1,388 @@
+#include "geometric/filters/canny_edge_detector.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "common/image/geometricexception.h"
+#include "geometric/filters/grey_pixels.h"
+
+namespace geometric {
+namespace {
+
+constexpr unsigned char kCandidate = 128;
+constexpr unsigned char kEdge = 255;
+// A trace examines the neighbours of pixels up to this depth; deeper pixels are marked only.
+constexpr int kDeepestExaminedTrace = 64;
+
+constexpr int kMaxGradient = 127;
+constexpr int kSquaredNorms = 2 * kMaxGradient * kMaxGradient + 1;
+
+// round(sqrt(gx^2 + gy^2)) by gx^2 + gy^2.
+const unsigned char* magnitude_table() {
+    static const std::array<unsigned char, kSquaredNorms> table = [] {
+        std::array<unsigned char, kSquaredNorms> t{};
+        for (int i = 0; i < kSquaredNorms; ++i)
+            t[i] = static_cast<unsigned char>(std::lround(std::sqrt(static_cast<double>(i))));
+        return t;
+    }();
+    return table.data();
+}
+
+// Truncating division of |numerator| < 2^23 by a magnitude c in 1..255 as
+// (|numerator| * m) >> 31 with m = floor(2^31 / c) + 1. With m * c = 2^31 + e, 0 < e <= c, the
+// product overshoots numerator / c by |numerator| * e / (c * 2^31) < 1 / c (as
+// |numerator| * c < 2^31), too little to reach the next integer: the quotient is exact.
+struct Reciprocals {
+    Reciprocals() {
+        for (int c = 1; c < 256; ++c) m[c] = (std::uint64_t{1} << 31) / static_cast<std::uint64_t>(c) + 1;
+    }
+    int divide(int numerator, int c) const {
+        const int sign = numerator >> 31;  // 0 or -1
+        const auto magnitude = static_cast<std::uint64_t>((numerator ^ sign) - sign);
+        const int q = static_cast<int>((magnitude * m[c]) >> 31);
+        return (q ^ sign) - sign;
+    }
+    std::uint64_t m[256] = {};
+};
+
+const Reciprocals& reciprocals() {
+    static const Reciprocals table;
+    return table;
+}
+
+// A Sobel numerator (|n| <= 1020) divided by 4 toward zero and clamped to +-127; in 16 bits
+// so that the row loop vectorizes.
+inline signed char scaled_gradient(std::int16_t n) {
+    std::int16_t g = static_cast<std::int16_t>((n + ((n >> 15) & 3)) >> 2);
+    g = g > kMaxGradient ? static_cast<std::int16_t>(kMaxGradient) : g;
+    g = g < -kMaxGradient ? static_cast<std::int16_t>(-kMaxGradient) : g;
+    return static_cast<signed char>(g);
+}
+
+// Derivatives of the inner columns 1 .. last - 1 of one row: the rows above and below the
+// centre as the vertical difference takes them, and as the horizontal smoothing takes them.
+void inner_derivatives(const unsigned char* __restrict above, const unsigned char* __restrict centre,
+                       const unsigned char* __restrict below, const unsigned char* __restrict mirror_above,
+                       const unsigned char* __restrict mirror_below, int last, signed char* __restrict gx,
+                       signed char* __restrict gy) {
+    for (int x = 1; x < last; ++x) {
+        const auto nx = static_cast<std::int16_t>((mirror_above[x + 1] + 2 * centre[x + 1] + mirror_below[x + 1]) -
+                                                  (mirror_above[x - 1] + 2 * centre[x - 1] + mirror_below[x - 1]));
+        const auto ny = static_cast<std::int16_t>((below[x - 1] + 2 * below[x] + below[x + 1]) -
+                                                  (above[x - 1] + 2 * above[x] + above[x + 1]));
+        gx[x] = scaled_gradient(nx);
+        gy[x] = scaled_gradient(ny);
+    }
+}
+
+// The table's values, sixteen at a time where SSE2 serves: the square root of an integer up
+// to 32258 is never within 1/1000 of a half, so single precision rounds it as the table does.
+void magnitudes(const signed char* __restrict gx, const signed char* __restrict gy, int columns,
+                unsigned char* __restrict magnitude) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    auto widen_low = [&](__m128i v) { return _mm_srai_epi16(_mm_unpacklo_epi8(zero, v), 8); };
+    auto widen_high = [&](__m128i v) { return _mm_srai_epi16(_mm_unpackhi_epi8(zero, v), 8); };
+    auto rounded_root = [](__m128i v) { return _mm_cvtps_epi32(_mm_sqrt_ps(_mm_cvtepi32_ps(v))); };
+    for (; x + 16 <= columns; x += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gx + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gy + x));
+        const __m128i a_low = widen_low(a), a_high = widen_high(a), b_low = widen_low(b), b_high = widen_high(b);
+        const __m128i low = _mm_add_epi16(_mm_mullo_epi16(a_low, a_low), _mm_mullo_epi16(b_low, b_low));
+        const __m128i high = _mm_add_epi16(_mm_mullo_epi16(a_high, a_high), _mm_mullo_epi16(b_high, b_high));
+        const __m128i r0 = rounded_root(_mm_unpacklo_epi16(low, zero));
+        const __m128i r1 = rounded_root(_mm_unpackhi_epi16(low, zero));
+        const __m128i r2 = rounded_root(_mm_unpacklo_epi16(high, zero));
+        const __m128i r3 = rounded_root(_mm_unpackhi_epi16(high, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(magnitude + x),
+                         _mm_packus_epi16(_mm_packs_epi32(r0, r1), _mm_packs_epi32(r2, r3)));
+    }
+#endif
+    const unsigned char* table = magnitude_table();
+    for (; x < columns; ++x) magnitude[x] = table[gx[x] * gx[x] + gy[x] * gy[x]];
+}
+
+// Gradient and magnitude of row y. Each derivative weights the perpendicular direction
+// 1, 2, 1 (mirrored about the border pixel, so 2, 2 there) and differences its own direction
+// across the pixel (one-sided, between the border pixel and its neighbour, on the border).
+void gradient_row(const unsigned char* grey, int rows, int columns, int y, signed char* gx, signed char* gy,
+                  unsigned char* magnitude) {
+    const std::ptrdiff_t w = columns;
+    const unsigned char* centre = grey + y * w;
+    const unsigned char* above = grey + (y > 0 ? y - 1 : 0) * w;
+    const unsigned char* below = grey + (y < rows - 1 ? y + 1 : rows - 1) * w;
+    const unsigned char* mirror_above = grey + (y > 0 ? y - 1 : 1) * w;
+    const unsigned char* mirror_below = grey + (y < rows - 1 ? y + 1 : rows - 2) * w;
+    auto across_rows = [&](int x) { return mirror_above[x] + 2 * centre[x] + mirror_below[x]; };
+    auto across_columns = [](const unsigned char* line, int left, int x, int right) {
+        return line[left] + 2 * line[x] + line[right];
+    };
+    auto scaled = [](int n) { return scaled_gradient(static_cast<std::int16_t>(n)); };
+    const int last = columns - 1;
+    gx[0] = scaled(across_rows(1) - across_rows(0));
+    gy[0] = scaled(across_columns(below, 1, 0, 1) - across_columns(above, 1, 0, 1));
+    inner_derivatives(above, centre, below, mirror_above, mirror_below, last, gx, gy);
+    gx[last] = scaled(across_rows(last) - across_rows(last - 1));
+    gy[last] = scaled(across_columns(below, last - 1, last, last - 1) -
+                      across_columns(above, last - 1, last, last - 1));
+    magnitudes(gx, gy, columns, magnitude);
+}
+
+// The neighbours each direction sector interpolates between. A candidate needs
+// (m[a] - m[b]) * xp + (m[c] - m[d]) * yp <= 0 and (m[e] - m[f]) * xp + (m[g] - m[h]) * yp < 0,
+// with m the magnitudes around the pixel, xp = -gx * 65536 / c and yp = gy * 65536 / c.
+// Sectors: quadrant (gx < 0 and gy < 0, gx < 0 and gy >= 0, gx >= 0 and gy < 0, both >= 0),
+// then steep (|gx| < |gy|, or <= in the first quadrant) before shallow. Neighbours are
+// offsets from the pixel, the rows above and below lying `north` and `south` bytes away.
+class Sectors {
+public:
+    Sectors(std::ptrdiff_t north, std::ptrdiff_t south) {
+        const std::ptrdiff_t C = 0, N = north, S = south, E = 1, W = -1;
+        const std::ptrdiff_t NE = N + 1, NW = N - 1, SE = S + 1, SW = S - 1;
+        const std::ptrdiff_t table[8][8] = {
+            {SE, S, C, S, NW, N, C, N}, {E, C, E, SE, W, C, W, NW},  // gx < 0, gy < 0
+            {NE, N, N, C, SW, S, S, C}, {E, C, NE, E, W, C, SW, W},  // gx < 0, gy >= 0
+            {S, SW, C, S, N, NE, C, N}, {C, W, W, SW, C, E, E, NE},  // gx >= 0, gy < 0
+            {N, NW, N, C, S, SE, S, C}, {C, W, NW, W, C, E, SE, E},  // gx >= 0, gy >= 0
+        };
+        std::memcpy(offsets_, table, sizeof offsets_);
+    }
+    // Without branches: the signs of the gradient are as good as random along a stroke.
+    static int of(int gx, int gy) {
+        const int ax = gx < 0 ? -gx : gx;
+        const int ay = gy < 0 ? -gy : gy;
+        const int steep = static_cast<int>(ax < ay) | (static_cast<int>(gx < 0) & static_cast<int>(gy < 0) &
+                                                       static_cast<int>(ax == ay));
+        return 4 * static_cast<int>(gx >= 0) + 2 * static_cast<int>(gy >= 0) + (1 - steep);
+    }
+    const std::ptrdiff_t* operator[](int sector) const { return offsets_[sector]; }
+
+private:
+    std::ptrdiff_t offsets_[8][8];
+};
+
+// 1 when pixel p (magnitude c >= 1) is a local maximum across its gradient, else 0.
+inline int local_maximum(const unsigned char* p, int c, int gx, int gy, const Sectors& sectors,
+                         const Reciprocals& r) {
+    const int xp = r.divide(-gx * 65536, c);
+    const int yp = r.divide(gy * 65536, c);
+    const std::ptrdiff_t* o = sectors[Sectors::of(gx, gy)];
+    const int first = (p[o[0]] - p[o[1]]) * xp + (p[o[2]] - p[o[3]]) * yp;
+    const int second = (p[o[4]] - p[o[5]]) * xp + (p[o[6]] - p[o[7]]) * yp;
+    return static_cast<int>(first <= 0) & static_cast<int>(second < 0);
+}
+
+// What the hysteresis needs of a candidate, kept in the map beside the mark itself: whether
+// its magnitude exceeds low (a trace may pass through it) and reaches high (it starts one).
+constexpr unsigned char kFollowable = 1;
+constexpr unsigned char kStrong = 2;
+constexpr unsigned char kStrongFollowable = kCandidate | kStrong | kFollowable;
+
+// Marks the local maxima of the middle row (columns 1 .. columns - 3) whose magnitude
+// reaches low as candidates; the row of the map is 0 on entry. Answers how many there are.
+int suppress_row(const unsigned char* above, const unsigned char* mid, const unsigned char* below, int columns,
+                 const signed char* gx, const signed char* gy, int low, int high, unsigned char* map_row) {
+    // A magnitude of 0 never qualifies, and none exceeds 180.
+    const int threshold = low < 1 ? 1 : low;
+    if (threshold > 180) return 0;
+    const Reciprocals& r = reciprocals();
+    const Sectors sectors(above - mid, below - mid);
+    const int last = columns - 3;
+    int count = 0;
+    auto examine = [&](int x) {
+        const int c = mid[x];
+        const int candidate = local_maximum(mid + x, c, gx[x], gy[x], sectors, r);
+        const int mark = kCandidate | (c > low ? kFollowable : 0) | (c >= high ? kStrong : 0);
+        map_row[x] = static_cast<unsigned char>(candidate * mark);
+        count += candidate;
+    };
+    int x = 1;
+#if defined(__SSE2__)
+    // Sixteen columns at a time: most of a page lies below low and is skipped whole.
+    const __m128i limit = _mm_set1_epi8(static_cast<char>(threshold));
+    for (; x + 16 <= last + 1; x += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + x));
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, limit), v)));
+        while (bits != 0) {
+            examine(x + __builtin_ctz(bits));
+            bits &= bits - 1;
+        }
+    }
+#endif
+    for (; x <= last; ++x)
+        if (mid[x] >= threshold) examine(x);
+    return count;
+}
+
+// Follows the followable candidates from the edge pixel p (at depth `depth`), marking them
+// as edges. The last neighbour (south-west) continues this call instead of opening a new
+// one, which keeps the recursion within the depth limit.
+void trace(unsigned char* map, std::ptrdiff_t p, int depth, int columns) {
+    const std::ptrdiff_t w = columns;
+    // West, north-west, north, north-east, east, south-east, south.
+    const std::ptrdiff_t offsets[7] = {-1, -w - 1, -w, -w + 1, 1, w + 1, w};
+    auto followable = [map](std::ptrdiff_t q) { return (map[q] | kStrong) == kStrongFollowable; };
+    for (;;) {
+        if (depth > kDeepestExaminedTrace) return;
+        for (const std::ptrdiff_t offset : offsets) {
+            const std::ptrdiff_t q = p + offset;
+            if (followable(q)) {
+                map[q] = kEdge;
+                trace(map, q, depth + 1, columns);
+            }
+        }
+        const std::ptrdiff_t q = p + w - 1;
+        if (!followable(q)) return;
+        map[q] = kEdge;
+        p = q;
+        ++depth;
+    }
+}
+
+// The map holds 0 and candidates; in memory order, strong candidates start traces, and
+// every candidate no trace reached becomes 0.
+void hysteresis(unsigned char* map, int rows, int columns) {
+    const std::size_t total = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    auto start = [&](std::size_t i) {
+        if ((map[i] | kFollowable) == kStrongFollowable) {
+            map[i] = kEdge;
+            trace(map, static_cast<std::ptrdiff_t>(i), 0, columns);
+        }
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen pixels at a time. Traces only turn candidates into edges, so a block's mask can
+    // hold stale pixels (start checks again) but never misses one.
+    const __m128i followable = _mm_set1_epi8(static_cast<char>(kFollowable));
+    const __m128i strong = _mm_set1_epi8(static_cast<char>(kStrongFollowable));
+    for (; i + 16 <= total; i += 16) {
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(map + i));
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(m, followable), strong)));
+        while (bits != 0) {
+            start(i + static_cast<std::size_t>(__builtin_ctz(bits)));
+            bits &= bits - 1;
+        }
+    }
+#endif
+    for (; i < total; ++i) start(i);
+    for (std::size_t k = 0; k < total; ++k) map[k] = map[k] == kEdge ? kEdge : 0;
+}
+
+// Working memory from an allocation callback: a ring of three magnitude rows and the
+// two-row rings of the derivatives. Released on destruction.
+class Workspace {
+public:
+    Workspace(CannyAllocate allocate, CannyRelease release) : allocate_(allocate), release_(release) {}
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+    ~Workspace() {
+        for (signed char* line : rings_)
+            if (line != nullptr) release_(line);
+        if (magnitude_ != nullptr) release_(magnitude_);
+    }
+    bool take_magnitudes(int columns) {
+        columns_ = columns;
+        magnitude_ = static_cast<unsigned char*>(allocate_(3 * static_cast<std::size_t>(columns)));
+        return magnitude_ != nullptr;
+    }
+    bool take_derivatives() {
+        for (signed char*& line : rings_) {
+            line = static_cast<signed char*>(allocate_(static_cast<std::size_t>(columns_)));
+            if (line == nullptr) return false;
+        }
+        return true;
+    }
+    unsigned char* magnitude(int row) const { return magnitude_ + static_cast<std::ptrdiff_t>(row % 3) * columns_; }
+    signed char* gx(int row) const { return rings_[row & 1]; }
+    signed char* gy(int row) const { return rings_[2 + (row & 1)]; }
+
+private:
+    CannyAllocate allocate_;
+    CannyRelease release_;
+    int columns_ = 0;
+    unsigned char* magnitude_ = nullptr;
+    signed char* rings_[4] = {};
+};
+
+// Writes the edge map of grey into map (rows x columns, all 0 on entry); answers the
+// candidate count.
+int detect_edges(const unsigned char* grey, int rows, int columns, int low, int high, const Workspace& work,
+                 unsigned char* map) {
+    if (rows < 4 || columns < 4) return 0;
+    // Row r - 1 is suppressed as soon as row r has its gradient, which is why the last row
+    // (whose gradient nothing would use) is never suppressed.
+    int count = 0;
+    for (int r = 0; r < rows - 1; ++r) {
+        gradient_row(grey, rows, columns, r, work.gx(r), work.gy(r), work.magnitude(r));
+        if (r >= 2) {
+            const int y = r - 1;
+            count += suppress_row(work.magnitude(y - 1), work.magnitude(y), work.magnitude(y + 1), columns, work.gx(y),
+                                  work.gy(y), low, high, map + static_cast<std::ptrdiff_t>(y) * columns);
+        }
+    }
+    hysteresis(map, rows, columns);
+    return count;
+}
+
+}  // namespace
+
+int canny_edge_detect_core(CannyAllocate allocate, CannyRelease release, const unsigned char* grey, int rows,
+                           int columns, int low, int high, unsigned char** edge_map, int* candidate_count) {
+    if (allocate == nullptr || release == nullptr || grey == nullptr || edge_map == nullptr ||
+        candidate_count == nullptr || rows < 1 || columns < 1)
+        return -2;
+    const std::size_t total = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    Workspace work(allocate, release);
+    if (!work.take_magnitudes(columns)) return -1;
+    auto* map = static_cast<unsigned char*>(allocate(total));
+    if (map == nullptr) return -1;
+    *edge_map = map;
+    *candidate_count = 0;
+    if (!work.take_derivatives()) {
+        std::memset(map, kEdge, total);
+        return -1;
+    }
+    std::memset(map, 0, total);
+    *candidate_count = detect_edges(grey, rows, columns, low, high, work, map);
+    return 0;
+}
+
+void CannyEdgeDetector::perform_edge_detect(int low, int high, const common::Image& grey, common::BasicImage& edges) {
+    perform_edge_detect(low, high, grey, edges, &std::malloc, &std::free);
+}
+
+void CannyEdgeDetector::perform_edge_detect(int low, int high, const common::Image& grey, common::BasicImage& edges,
+                                            CannyAllocate allocate, CannyRelease release) {
+    if (grey.image_type() != common::IMAGE_GRAY)
+        throw Geometricexception("CannyEdgeDetector works on grey images only");
+    if (allocate == nullptr || release == nullptr)
+        throw Geometricexception("CannyEdgeDetector needs allocation functions");
+    const int width = grey.width();
+    const int height = grey.height();
+    if (width <= 0 || height <= 0) {
+        edges.reset(height < 0 ? 0 : height, width < 0 ? 0 : width, common::IMAGE_GRAY, edges.x_resolution(),
+                    edges.y_resolution());
+        return;
+    }
+    // The working memory is secured before the output is touched, and the map is written
+    // straight into the output's buffer (from a copy of the input when that is the same).
+    std::unique_ptr<common::BasicImage> copy;
+    if (edges.data() != nullptr && edges.data() == grey.row(0)) copy.reset(new common::BasicImage(grey));
+    const GreyPixels pixels(copy ? *copy : grey);
+    Workspace work(allocate, release);
+    if (!work.take_magnitudes(width) || !work.take_derivatives()) throw std::bad_alloc();
+    edges.reset(height, width, common::IMAGE_GRAY, edges.x_resolution(), edges.y_resolution());
+    detect_edges(pixels.data(), height, width, low, high, work, edges.data());
+}
+
+}  // namespace geometric

@@ -1,0 +1,56 @@
+// Gaussian down-sampling of the line segment detector's input: a separable Gaussian
+// filter re-centred on each output pixel's source position, with mirrored borders.
+//
+// Run before the gradient pass whenever the detector's scale differs from 1. The detector
+// pulls the output row by row, so neither the intermediate nor the output image is held.
+#pragma once
+
+#include <vector>
+
+#include "geometric/segments/image_object.h"
+
+namespace geometric {
+
+class GaussianSampler {
+public:
+    // Output ceil(W scale) x ceil(H scale) for 0 < scale; sigma = sigma_scale / scale when
+    // scale < 1, else sigma_scale. Throws std::bad_alloc when the output size does not fit
+    // 32 bits.
+    GaussianSampler(const ImageObject<unsigned char>& image, double scale, double sigma_scale);
+
+    std::uint32_t width() const { return static_cast<std::uint32_t>(out_width_); }
+    std::uint32_t height() const { return static_cast<std::uint32_t>(out_height_); }
+    // Writes output row y (width() values).
+    void sample_row(long y, double* out);
+
+private:
+    struct AxisTaps {
+        std::vector<double> weights;  // outputs x length, kernel of each output position
+        std::vector<long> sources;    // outputs x length, mirrored source index of each tap
+        // Pairs of outputs (2m, 2m + 1) for m in [first_pair, end_pair) read consecutive
+        // sources without mirroring: the first source of each, and their kernels interleaved.
+        long first_pair = 0;
+        long end_pair = 0;
+        std::vector<long> pair_firsts;     // 2 per pair
+        std::vector<double> pair_weights;  // 2 x length per pair
+    };
+    static AxisTaps build_taps(long outputs, long input_size, double scale, double sigma, long h);
+    // The horizontally filtered input row, computed once while it is in use.
+    const double* filtered_row(long source);
+
+    ImageObject<unsigned char> image_;
+    long out_width_ = 0;
+    long out_height_ = 0;
+    long length_ = 1;
+    AxisTaps columns_;
+    AxisTaps rows_;
+    std::vector<double> ring_;     // filtered rows, slot = source row % slots
+    std::vector<long> ring_tags_;  // source row held by each slot, -1 for none
+    std::vector<double> source_values_;
+    std::vector<const double*> window_;
+};
+
+// The whole down-sampled image.
+ImageObject<double> gaussian_sampler(const ImageObject<unsigned char>& image, double scale, double sigma_scale);
+
+}  // namespace geometric

@@ -1,0 +1,346 @@
+#include "geometric/segments/line_segment_generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <emmintrin.h>
+#include <memory>
+#include <new>
+
+#include "geometric/segments/collinear_segment_merger.h"
+#include "geometric/segments/gaussian_sampler.h"
+#include "geometric/segments/level_line_angles.h"
+#include "geometric/segments/nfa.h"
+#include "geometric/segments/nfa_enhancer.h"
+#include "geometric/segments/region_grow.h"
+#include "geometric/segments/region_rectangle.h"
+
+namespace geometric {
+namespace {
+
+// Rows of the input image as they are.
+struct InputRows {
+    const ImageObject<unsigned char>& image;
+    const unsigned char* row(std::uint32_t y) const { return image.row(y); }
+};
+
+// Rows of the down-sampled image, made as the gradient pass asks for them in increasing
+// order; the current and the next row are held.
+class SampledRows {
+public:
+    explicit SampledRows(GaussianSampler& sampler)
+        : sampler_(sampler), buffers_{std::vector<double>(sampler.width()), std::vector<double>(sampler.width())} {}
+    const double* row(std::uint32_t y) {
+        std::vector<double>& buffer = buffers_[y % 2];
+        if (held_[y % 2] != static_cast<long>(y)) {
+            sampler_.sample_row(y, buffer.data());
+            held_[y % 2] = y;
+        }
+        return buffer.data();
+    }
+
+private:
+    GaussianSampler& sampler_;
+    std::vector<double> buffers_[2];
+    long held_[2] = {-1, -1};
+};
+
+inline __m128d load_pair(const double* values) { return _mm_loadu_pd(values); }
+
+inline __m128d load_pair(const unsigned char* values) {
+    return _mm_set_pd(static_cast<double>(values[1]), static_cast<double>(values[0]));
+}
+
+// Mark of a pixel that no region can take: an undefined angle is never aligned, so marking
+// these pixels in the used-pixel image up front changes no region and spares region growing
+// a look at their angles.
+constexpr unsigned char kNeverUsable = 2;
+
+// How many seeds ahead the scan fetches the used mark of a seed, and the neighbourhood of a
+// seed not yet used.
+constexpr std::size_t kMarkLookahead = 24;
+constexpr std::size_t kNeighbourhoodLookahead = 8;
+
+// 2 x 2 gradient of a width x height image into angles and magnitudes; returns the largest
+// magnitude above rho, 0 when none. The last row and column hold the undefined angle in
+// both images. used gets 0 where the angle is defined, kNeverUsable elsewhere.
+template <typename Rows>
+double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angles, const ImageObject<double>& magnitudes,
+                        const ImageObject<unsigned char>& used) {
+    const std::uint32_t width = angles.width();
+    const std::uint32_t height = angles.height();
+    std::vector<double> gx_row(width), gy_row(width);
+    double largest = 0.0;
+    for (std::uint32_t y = 0; y + 1 < height; ++y) {
+        const auto* __restrict top = rows.row(y);
+        const auto* __restrict bottom = rows.row(y + 1);
+        double* __restrict magnitude = magnitudes.row(y);
+        double* __restrict angle = angles.row(y);
+        unsigned char* __restrict marks = used.row(y);
+        double* __restrict gxs = gx_row.data();
+        double* __restrict gys = gy_row.data();
+        std::uint32_t x = 0;
+        // Two pixels a step in SSE2 lanes, each lane with the scalar operations in their order.
+        const __m128d quarter = _mm_set1_pd(0.25);
+        for (; x + 2 < width; x += 2) {
+            const __m128d com1 = _mm_sub_pd(load_pair(bottom + x + 1), load_pair(top + x));
+            const __m128d com2 = _mm_sub_pd(load_pair(top + x + 1), load_pair(bottom + x));
+            const __m128d gx = _mm_add_pd(com1, com2);
+            const __m128d gy = _mm_sub_pd(com1, com2);
+            _mm_storeu_pd(gxs + x, gx);
+            _mm_storeu_pd(gys + x, gy);
+            _mm_storeu_pd(magnitude + x,
+                          _mm_sqrt_pd(_mm_mul_pd(_mm_add_pd(_mm_mul_pd(gx, gx), _mm_mul_pd(gy, gy)), quarter)));
+        }
+        for (; x + 1 < width; ++x) {
+            const double com1 = static_cast<double>(bottom[x + 1]) - static_cast<double>(top[x]);
+            const double com2 = static_cast<double>(top[x + 1]) - static_cast<double>(bottom[x]);
+            const double gx = com1 + com2;
+            const double gy = com1 - com2;
+            gxs[x] = gx;
+            gys[x] = gy;
+            magnitude[x] = std::sqrt((gx * gx + gy * gy) * 0.25);
+        }
+        for (std::uint32_t x = 0; x + 1 < width; ++x) {
+            if (magnitude[x] <= rho) {
+                angle[x] = kUndefinedAngle;
+                marks[x] = kNeverUsable;
+            } else {
+                marks[x] = 0;
+                angle[x] = std::atan2(gxs[x], -gys[x]);
+                if (magnitude[x] > largest) largest = magnitude[x];
+            }
+        }
+        angle[width - 1] = kUndefinedAngle;
+        magnitude[width - 1] = kUndefinedAngle;
+        marks[width - 1] = kNeverUsable;
+    }
+    double* last_angles = angles.row(height - 1);
+    double* last_magnitudes = magnitudes.row(height - 1);
+    unsigned char* last_marks = used.row(height - 1);
+    for (std::uint32_t x = 0; x < width; ++x) {
+        last_angles[x] = kUndefinedAngle;
+        last_magnitudes[x] = kUndefinedAngle;
+        last_marks[x] = kNeverUsable;
+    }
+    return largest;
+}
+
+// Makes buffer hold at least count elements; what it held is not kept.
+template <typename T>
+void grow_to(std::vector<T>& buffer, std::size_t count) {
+    if (buffer.size() < count) {
+        buffer.clear();
+        buffer.shrink_to_fit();
+        buffer.resize(count);
+    }
+}
+
+// A width x height view of store, which is first enlarged when too small.
+template <typename T>
+ImageObject<T> working_image(ImageObject<T>& store, std::uint32_t width, std::uint32_t height) {
+    const std::uint64_t count = static_cast<std::uint64_t>(width) * height;
+    if (count > store.width()) {
+        store = ImageObject<T>();
+        store = ImageObject<T>(static_cast<std::uint32_t>(count), 1);
+    }
+    return ImageObject<T>(width, height, store.data());
+}
+
+// Pixels with a defined angle, as x + y * width, ordered by magnitude bin from the highest
+// bin down and, within a bin, column by column from the left, each column from the top.
+// Pixels without a defined angle (marked kNeverUsable) could only seed one-pixel regions and
+// are left out. The bins are first written row by row as compact codes (Code wide enough
+// for n_bins and the marker of an undefined angle); the column walk then reads them through
+// strips of columns turned on their side, so it never strides down the whole image.
+template <typename Code>
+void pseudo_order(const ImageObject<unsigned char>& used, const ImageObject<double>& magnitudes, double largest,
+                  int n_bins, std::vector<Code>& codes, std::vector<Code>& strip, std::vector<std::uint32_t>& order) {
+    const std::uint32_t width = used.width();
+    const std::uint32_t height = used.height();
+    const double factor = static_cast<double>(n_bins) / largest;
+    const int top_bin = n_bins - 1;
+    const Code undefined = static_cast<Code>(n_bins);
+
+    // Codes rank the bins from the highest (0) down, so the walk appends in scan order.
+    grow_to(codes, static_cast<std::size_t>(width) * height);
+    std::vector<std::uint32_t> start(static_cast<std::size_t>(n_bins) + 2, 0);
+    for (std::uint32_t y = 0; y + 1 < height; ++y) {
+        const unsigned char* marks = used.row(y);
+        const double* magnitude = magnitudes.row(y);
+        Code* code = &codes[static_cast<std::size_t>(y) * width];
+        for (std::uint32_t x = 0; x + 1 < width; ++x) {
+            Code c = undefined;
+            if (marks[x] != kNeverUsable) {
+                const double value = factor * magnitude[x];
+                const int bin = value >= static_cast<double>(top_bin) ? top_bin : static_cast<int>(value);
+                c = static_cast<Code>(top_bin - bin);
+            }
+            code[x] = c;
+            ++start[static_cast<std::size_t>(c) + 1];
+        }
+    }
+    for (int b = 0; b < n_bins; ++b) start[static_cast<std::size_t>(b) + 1] += start[static_cast<std::size_t>(b)];
+
+    order.resize(start[static_cast<std::size_t>(n_bins)]);
+    constexpr std::uint32_t kStrip = 64;
+    const std::uint32_t rows = height - 1;
+    grow_to(strip, static_cast<std::size_t>(kStrip) * rows);
+    for (std::uint32_t left = 0; left + 1 < width; left += kStrip) {
+        const std::uint32_t columns = std::min(kStrip, width - 1 - left);
+        for (std::uint32_t y = 0; y < rows; ++y) {
+            const Code* code = &codes[static_cast<std::size_t>(y) * width + left];
+            for (std::uint32_t j = 0; j < columns; ++j) strip[static_cast<std::size_t>(j) * rows + y] = code[j];
+        }
+        for (std::uint32_t j = 0; j < columns; ++j) {
+            const Code* code = &strip[static_cast<std::size_t>(j) * rows];
+            const std::uint32_t x = left + j;
+            for (std::uint32_t y = 0; y < rows; ++y) {
+                if (code[y] != undefined) order[start[code[y]]++] = x + y * width;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+struct DetectionBuffers::Store {
+    ImageObject<double> angles;  // each held as one row of elements
+    ImageObject<double> magnitudes;
+    ImageObject<unsigned char> used;
+    std::vector<std::uint16_t> codes16, strip16;
+    std::vector<std::uint32_t> codes32, strip32;
+    std::vector<std::uint32_t> order;
+    BlobCoordinatesWrapper region{4096};
+};
+
+DetectionBuffers::DetectionBuffers() = default;
+DetectionBuffers::DetectionBuffers(const DetectionBuffers&) {}
+DetectionBuffers& DetectionBuffers::operator=(const DetectionBuffers&) { return *this; }
+DetectionBuffers::~DetectionBuffers() = default;
+
+DetectionBuffers::Store& DetectionBuffers::store() {
+    if (!store_) store_.reset(new Store());
+    return *store_;
+}
+
+LineSegmentGenerator::LineSegmentGenerator()
+    : scale(0.8), sigma_scale(0.6), quant(2.0), ang_th(22.5), log_eps(0.0), density_th(0.7), n_bins(1024),
+      merge_enabled(true), merge_angle_tolerance(7.0), merge_nfa_check(true), merge_log_eps(0.0), min_length(5.0),
+      merge_gap(5.0) {}
+
+int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char>& image,
+                                                 std::vector<LineSegmentRect>& segments) {
+    if (image.width() < 2 || image.height() < 2 || !(scale > 0.0) || n_bins < 1) return 0;
+    const double prec = ang_th * kPi / 180.0;
+    const double p = ang_th / 180.0;
+    const double rho = quant / std::sin(ang_th / 180.0 * kPi);
+
+    const bool sampled = scale != 1.0;
+    std::unique_ptr<GaussianSampler> sampler;
+    if (sampled) {
+        sampler.reset(new GaussianSampler(image, scale, sigma_scale));
+        if (sampler->width() < 2 || sampler->height() < 2) return 0;
+    }
+    const std::uint32_t width = sampled ? sampler->width() : image.width();
+    const std::uint32_t height = sampled ? sampler->height() : image.height();
+    // Pixels are indexed by int and by 32-bit x + y * width.
+    if (static_cast<std::uint64_t>(width) * height > static_cast<std::uint64_t>(INT32_MAX)) throw std::bad_alloc();
+
+    DetectionBuffers::Store& store = buffers_.store();
+    const ImageObject<double> angles = working_image(store.angles, width, height);
+    const ImageObject<double> magnitudes = working_image(store.magnitudes, width, height);
+    const ImageObject<unsigned char> used = working_image(store.used, width, height);
+    double largest = 0.0;
+    if (sampled) {
+        SampledRows rows(*sampler);
+        largest = compute_gradient(rows, rho, angles, magnitudes, used);
+        sampler.reset();
+    } else {
+        InputRows rows{image};
+        largest = compute_gradient(rows, rho, angles, magnitudes, used);
+    }
+
+    if (largest > 0.0) {
+        std::vector<std::uint32_t>& order = store.order;
+        if (n_bins < 65535) {
+            pseudo_order(used, magnitudes, largest, n_bins, store.codes16, store.strip16, order);
+        } else {
+            pseudo_order(used, magnitudes, largest, n_bins, store.codes32, store.strip32, order);
+        }
+        const double log_nt = log_number_of_tests(width, height);
+        // A region needs two pixels for its rectangle to have an axis.
+        const int min_region = std::max(minimal_region_size(log_nt, p), 2);
+
+        BlobCoordinatesWrapper& region = store.region;
+        RegionGrow grower(angles, used, prec);
+        NFAEnhancer enhancer(angles, log_eps);
+        const RegionRefinementInput refinement{&angles, &magnitudes, &used, density_th};
+        const unsigned char* used_pixels = used.data();
+
+        const double* angle_pixels = angles.data();
+        const std::size_t seeds = order.size();
+        for (std::size_t s = 0; s < seeds; ++s) {
+            // Seeds lie all over the image: their marks are fetched well ahead, and the
+            // neighbourhood of those still unused a little less far ahead.
+            if (s + kMarkLookahead < seeds) prefetch_element(used_pixels, order[s + kMarkLookahead]);
+            if (s + kNeighbourhoodLookahead < seeds) {
+                const long ahead = order[s + kNeighbourhoodLookahead];
+                if (used_pixels[ahead] == 0) {
+                    prefetch_element(used_pixels, ahead - width);
+                    prefetch_element(used_pixels, ahead + width);
+                    for (const long row : {ahead - width, ahead, ahead + width}) {
+                        prefetch_element(angle_pixels, row - 1);
+                        prefetch_element(angle_pixels, row + 1);
+                    }
+                }
+            }
+            const std::uint32_t index = order[s];
+            if (used_pixels[index] != 0) continue;
+            const int x = static_cast<int>(index % width);
+            const int y = static_cast<int>(index / width);
+            double region_angle = 0.0;
+            if (grower.perform_region_grow(x, y, region, region_angle, min_region) != 0 || region.count < min_region) {
+                continue;
+            }
+
+            LineSegmentRect rect;
+            region_to_rectangle(region, magnitudes, region_angle, prec, rect);
+            if (refine_region(refinement, region, region_angle, rect) == -1) continue;
+            double log_nfa = 0.0;
+            if (enhancer.enhance_nfa(rect, log_nfa) == -1) continue;
+
+            rect.x1 += 0.5;
+            rect.y1 += 0.5;
+            rect.x2 += 0.5;
+            rect.y2 += 0.5;
+            rect.length = point_distance(rect.x1, rect.y1, rect.x2, rect.y2);
+            rect.x1 = std::trunc(rect.x1);
+            rect.y1 = std::trunc(rect.y1);
+            rect.x2 = std::trunc(rect.x2);
+            rect.y2 = std::trunc(rect.y2);
+            rect.log_nfa = log_nfa;
+            segments.push_back(rect);
+        }
+    }
+
+    if (merge_enabled) {
+        std::vector<LineSegmentRect> merged;
+        merge_collinear_segments(*this, angles, segments, merged);
+        segments.swap(merged);
+    }
+    if (sampled) {
+        for (LineSegmentRect& rect : segments) {
+            rect.x1 /= scale;
+            rect.y1 /= scale;
+            rect.x2 /= scale;
+            rect.y2 /= scale;
+            rect.width /= scale;
+            rect.length = point_distance(rect.x1, rect.y1, rect.x2, rect.y2);
+        }
+    }
+    return 0;
+}
+
+}  // namespace geometric

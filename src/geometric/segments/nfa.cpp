@@ -1,0 +1,222 @@
+#include "geometric/segments/nfa.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "geometric/segments/level_line_angles.h"
+#include "geometric/segments/reciprocal_table.h"
+
+namespace geometric {
+namespace {
+
+constexpr double kLn10 = 2.30258509299404568402;
+constexpr double kTailTolerance = 0.1;
+
+// Relative equality: the difference at most 100 epsilon times the larger magnitude, that
+// magnitude floored at the smallest normal double.
+bool nearly_equal(double a, double b) {
+    if (a == b) return true;
+    const double big = std::max(std::max(std::fabs(a), std::fabs(b)), DBL_MIN);
+    return std::fabs(a - b) <= 100.0 * DBL_EPSILON * big;
+}
+
+// A side of a rectangle from (xa, ya) to (xb, yb): its y at column x, or, when the side is
+// vertical, its lower end (as a lower limit) or upper end (as an upper limit).
+class RectangleSide {
+public:
+    RectangleSide(double xa, double ya, double xb, double yb, bool lower)
+        : xa_(xa), ya_(ya), rise_(yb - ya), run_(xb - xa), vertical_(nearly_equal(xa, xb)),
+          end_(lower ? std::min(ya, yb) : std::max(ya, yb)) {}
+    double at(double x) const { return vertical_ ? end_ : ya_ + (x - xa_) * rise_ / run_; }
+
+private:
+    double xa_, ya_, rise_, run_;
+    bool vertical_;
+    double end_;
+};
+
+}  // namespace
+
+double log_number_of_tests(double width, double height) {
+    return 5.0 * (std::log10(width) + std::log10(height)) / 2.0 + std::log10(11.0);
+}
+
+int minimal_region_size(double log_nt, double p) { return static_cast<int>(-log_nt / std::log10(p)); }
+
+double log_gamma_lanczos(double x) {
+    static const double q[7] = {75122.6331530, 80916.6278952, 36308.2951477, 8687.24529705,
+                                1168.92649479, 83.8676043424, 2.50662827511};
+    double series = 0.0;
+    double logs = 0.0;
+    double power = 1.0;
+    for (int j = 0; j < 7; ++j) {
+        series += q[j] * power;
+        power *= x;
+        logs += std::log(x + j);
+    }
+    return std::log(series) + (x + 0.5) * std::log(x + 5.5) - (x + 5.5) - logs;
+}
+
+double log_gamma_windschitl(double x) {
+    return 0.918938533204673 + (x - 0.5) * std::log(x) - x +
+           0.5 * x * std::log(x * std::sinh(1.0 / x) + 1.0 / (810.0 * std::pow(x, 6.0)));
+}
+
+double log_gamma(double x) { return x > 15.0 ? log_gamma_windschitl(x) : log_gamma_lanczos(x); }
+
+namespace {
+
+// The binomial tail of calculate_nfa over the given log-gamma function and logarithms of p.
+template <typename LogGamma>
+double binomial_tail_nfa(int n, int k, double p, double log_nt, LogGamma&& log_gamma_at, double log10_p,
+                         double log_p, double log_q, double ratio) {
+    if (n == 0 || k == 0) return -log_nt;
+    if (n == k) return -log_nt - static_cast<double>(n) * log10_p;
+
+    const double log_first_term = log_gamma_at(n + 1) - log_gamma_at(k + 1) - log_gamma_at(n - k + 1) +
+                                  static_cast<double>(k) * log_p + static_cast<double>(n - k) * log_q;
+    double term = std::exp(log_first_term);
+    if (term == 0.0) {
+        if (static_cast<double>(k) > static_cast<double>(n) * p) return -log_first_term / kLn10 - log_nt;
+        return -log_nt;
+    }
+
+    const double* inverse = reciprocal_table();
+    double tail = term;
+    for (int i = k + 1; i <= n; ++i) {
+        const double factor = i < kReciprocalTableSize ? static_cast<double>(n - i + 1) * inverse[i]
+                                                        : static_cast<double>(n - i + 1) / static_cast<double>(i);
+        const double multiplier = factor * ratio;
+        term *= multiplier;
+        tail += term;
+        if (factor < 1.0) {
+            const double remaining =
+                term * ((1.0 - std::pow(multiplier, static_cast<double>(n - i + 1))) / (1.0 - multiplier) - 1.0);
+            if (remaining < kTailTolerance * std::fabs(-std::log10(tail) - log_nt) * tail) break;
+        }
+    }
+    return -std::log10(tail) - log_nt;
+}
+
+constexpr int kLogGammaCacheLimit = 1 << 18;
+
+}  // namespace
+
+double calculate_nfa(int n, int k, double p, double log_nt) {
+    if (n == 0 || k == 0) return -log_nt;
+    return binomial_tail_nfa(
+        n, k, p, log_nt, [](int x) { return log_gamma(static_cast<double>(x)); }, std::log10(p), std::log(p),
+        std::log(1.0 - p), p / (1.0 - p));
+}
+
+double NfaCalculator::log_gamma_of(int x) {
+    if (x >= kLogGammaCacheLimit) return log_gamma(static_cast<double>(x));
+    const std::size_t index = static_cast<std::size_t>(x);
+    if (index >= log_gamma_.size()) {
+        const std::size_t size = std::min(std::max(2 * log_gamma_.size(), index + 1), std::size_t{kLogGammaCacheLimit});
+        log_gamma_.resize(size, std::numeric_limits<double>::quiet_NaN());
+    }
+    double& value = log_gamma_[index];
+    if (std::isnan(value)) value = log_gamma(static_cast<double>(x));
+    return value;
+}
+
+const NfaCalculator::ProbabilityLogs& NfaCalculator::logs_of(double p) {
+    for (int i = 0; i < probability_count_; ++i) {
+        if (std::memcmp(&probabilities_[i].p, &p, sizeof p) == 0) return probabilities_[i];
+    }
+    ProbabilityLogs& entry = probability_count_ < 32 ? probabilities_[probability_count_++] : spare_;
+    entry = ProbabilityLogs{p, std::log10(p), std::log(p), std::log(1.0 - p), p / (1.0 - p)};
+    return entry;
+}
+
+double NfaCalculator::operator()(int n, int k, double p, double log_nt) {
+    if (n == 0 || k == 0) return -log_nt;
+    const ProbabilityLogs& logs = logs_of(p);
+    return binomial_tail_nfa(
+        n, k, p, log_nt, [this](int x) { return log_gamma_of(x); }, logs.log10_p, logs.log_p, logs.log_q, logs.ratio);
+}
+
+void rectangle_columns(const LineSegmentRect& rect, int width, int height, std::vector<RectangleColumn>& columns) {
+    columns.clear();
+    const double dx = std::cos(rect.theta);
+    const double dy = std::sin(rect.theta);
+    const double half = rect.width / 2.0;
+    // Corners in circular order: first end point and second on one side, then back.
+    const double cx[4] = {rect.x1 - dy * half, rect.x2 - dy * half, rect.x2 + dy * half, rect.x1 + dy * half};
+    const double cy[4] = {rect.y1 + dx * half, rect.y2 + dx * half, rect.y2 - dx * half, rect.y1 - dx * half};
+    for (int k = 0; k < 4; ++k) {
+        if (!std::isfinite(cx[k]) || !std::isfinite(cy[k])) return;
+    }
+
+    // Rotate so that corner 0 has the smallest x and corner 2 the largest; corners 0-3-2
+    // then bound the columns from below and 0-1-2 from above.
+    int shift;
+    if (rect.x1 < rect.x2 && rect.y1 <= rect.y2) shift = 0;
+    else if (rect.x1 >= rect.x2 && rect.y1 < rect.y2) shift = 1;
+    else if (rect.x1 > rect.x2 && rect.y1 >= rect.y2) shift = 2;
+    else shift = 3;
+    double vx[4], vy[4];
+    for (int k = 0; k < 4; ++k) {
+        vx[k] = cx[(k + shift) % 4];
+        vy[k] = cy[(k + shift) % 4];
+    }
+
+    // Columns and rows outside the image hold no counted point, so the walk is limited to it.
+    const double first_column = std::max(std::ceil(vx[0]), 0.0);
+    const double last_column = std::min(vx[2], static_cast<double>(width - 1));
+    const RectangleSide lower_first(vx[0], vy[0], vx[3], vy[3], true);
+    const RectangleSide lower_second(vx[3], vy[3], vx[2], vy[2], true);
+    const RectangleSide upper_first(vx[0], vy[0], vx[1], vy[1], false);
+    const RectangleSide upper_second(vx[1], vy[1], vx[2], vy[2], false);
+    for (double column = first_column; column <= last_column; column += 1.0) {
+        const double low = column < vx[3] ? lower_first.at(column) : lower_second.at(column);
+        const double high = column < vx[1] ? upper_first.at(column) : upper_second.at(column);
+        const double first_row = std::max(std::ceil(low), 0.0);
+        const double last_row = std::min(high, static_cast<double>(height - 1));
+        if (!(first_row <= last_row)) continue;
+        columns.push_back(
+            RectangleColumn{static_cast<int>(column), static_cast<int>(first_row), static_cast<int>(std::floor(last_row))});
+    }
+}
+
+void count_aligned_points(const std::vector<RectangleColumn>& columns, const ImageObject<double>& angles,
+                          double theta, const double* thresholds, int count, int& n, int* aligned) {
+    const double* pixels = angles.data();
+    const long width = static_cast<long>(angles.width());
+    // The counts of up to kMaxThresholds thresholds a walk, kept in registers; unused
+    // thresholds admit nothing. One walk at least, for n.
+    constexpr int kMaxThresholds = 6;
+    for (int first = 0; first == 0 || first < count; first += kMaxThresholds) {
+        const int chunk = std::min(count - first, kMaxThresholds);
+        double limits[kMaxThresholds];
+        int counts[kMaxThresholds] = {0};
+        for (int j = 0; j < kMaxThresholds; ++j) limits[j] = j < chunk ? thresholds[first + j] : -HUGE_VAL;
+        n = 0;
+        for (const RectangleColumn& column : columns) {
+            n += column.last - column.first + 1;
+            const double* angle = pixels + column.x;
+            for (long y = column.first; y <= column.last; ++y) {
+                const double a = angle[y * width];
+                if (a == kUndefinedAngle) continue;
+                const double d = folded_angle_distance(a, theta);
+                for (int j = 0; j < kMaxThresholds; ++j) counts[j] += d <= limits[j] ? 1 : 0;
+            }
+        }
+        for (int j = 0; j < chunk; ++j) aligned[first + j] = counts[j];
+    }
+}
+
+double calculate_rectangle_nfa(const LineSegmentRect& rect, const ImageObject<double>& angles, double log_nt) {
+    std::vector<RectangleColumn> columns;
+    rectangle_columns(rect, static_cast<int>(angles.width()), static_cast<int>(angles.height()), columns);
+    int n = 0;
+    int k = 0;
+    count_aligned_points(columns, angles, rect.theta, &rect.prec, 1, n, &k);
+    return calculate_nfa(n, k, rect.p, log_nt);
+}
+
+}  // namespace geometric

@@ -1,0 +1,48 @@
+#include "geometric/segments/gaussian_sampler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Each row: input size, scale, output size ceil(W scale) x ceil(H scale).
+struct SamplerCase {
+    std::uint32_t width, height;
+    double scale;
+    std::uint32_t out_width, out_height;
+};
+
+class GaussianSampling : public ::testing::TestWithParam<SamplerCase> {};
+
+// Sizes follow the scale; the kernels sum to one, so a uniform image stays uniform, and a
+// vertical step stays a monotone step with the borders mirrored.
+TEST_P(GaussianSampling, SizesAndLevels) {
+    const SamplerCase c = GetParam();
+    std::vector<unsigned char> flat(c.width * c.height, 173);
+    const geometric::ImageObject<double> out =
+        geometric::gaussian_sampler(geometric::ImageObject<unsigned char>(c.width, c.height, flat.data()), c.scale, 0.6);
+    ASSERT_EQ(out.width(), c.out_width);
+    ASSERT_EQ(out.height(), c.out_height);
+    for (std::uint32_t i = 0; i < out.width() * out.height(); ++i) ASSERT_NEAR(out.data()[i], 173.0, 1e-9);
+
+    std::vector<unsigned char> step(c.width * c.height);
+    for (std::uint32_t y = 0; y < c.height; ++y)
+        for (std::uint32_t x = 0; x < c.width; ++x) step[y * c.width + x] = x < c.width / 2 ? 0 : 200;
+    const geometric::ImageObject<double> edge =
+        geometric::gaussian_sampler(geometric::ImageObject<unsigned char>(c.width, c.height, step.data()), c.scale, 0.6);
+    for (std::uint32_t y = 0; y < edge.height(); ++y) {
+        EXPECT_NEAR(edge.at(0, y), 0.0, 1e-9);
+        EXPECT_NEAR(edge.at(edge.width() - 1, y), 200.0, 1e-9);
+        for (std::uint32_t x = 1; x < edge.width(); ++x) ASSERT_GE(edge.at(x, y) + 1e-9, edge.at(x - 1, y));
+        EXPECT_NEAR(edge.at(edge.width() / 2, y), edge.at(edge.width() / 2, 0), 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GaussianSampling,
+                         ::testing::Values(SamplerCase{100, 60, 0.8, 80, 48}, SamplerCase{101, 61, 0.8, 81, 49},
+                                           SamplerCase{40, 30, 0.5, 20, 15}, SamplerCase{20, 10, 1.5, 30, 15},
+                                           SamplerCase{30, 2, 0.8, 24, 2}));
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include "geometric/segments/line_segment_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using geometric::ImageObject;
+using geometric::LineSegmentGenerator;
+using geometric::LineSegmentRect;
+
+std::vector<LineSegmentRect> detect(std::vector<unsigned char>& pixels, int width, int height, double scale,
+                                    bool merge = true) {
+    LineSegmentGenerator detector;
+    detector.scale = scale;
+    detector.merge_enabled = merge;
+    std::vector<LineSegmentRect> segments;
+    EXPECT_EQ(detector.generate_line_segments(
+                  ImageObject<unsigned char>(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                                             pixels.empty() ? nullptr : pixels.data()),
+                  segments),
+              0);
+    return segments;
+}
+
+// Each row: image size, the dark rectangle [left, right) x [top, bottom) on white, scale.
+struct RectangleCase {
+    int width, height, left, top, right, bottom;
+    double scale;
+};
+
+class FilledRectangle : public ::testing::TestWithParam<RectangleCase> {};
+
+// The sides lie on the pixel boundaries, at left - 0.5 and right - 0.5 (likewise in y) in
+// pixel-centre coordinates; each must come out once, within a pixel of its line (within one
+// working pixel below the default scale, as end points are whole working pixels) and
+// covering its side to within three (working) pixels at either end.
+TEST_P(FilledRectangle, GivesItsFourSides) {
+    const RectangleCase c = GetParam();
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(c.width) * c.height, 255);
+    for (int y = c.top; y < c.bottom; ++y)
+        for (int x = c.left; x < c.right; ++x) pixels[static_cast<std::size_t>(y) * c.width + x] = 0;
+
+    const std::vector<LineSegmentRect> segments = detect(pixels, c.width, c.height, c.scale);
+    ASSERT_EQ(segments.size(), 4u);
+
+    struct Side {
+        bool horizontal;
+        double at, from, to;
+    };
+    const Side sides[4] = {{true, c.top - 0.5, c.left - 0.5, c.right - 0.5},
+                           {true, c.bottom - 0.5, c.left - 0.5, c.right - 0.5},
+                           {false, c.left - 0.5, c.top - 0.5, c.bottom - 0.5},
+                           {false, c.right - 0.5, c.top - 0.5, c.bottom - 0.5}};
+    const double working_pixel = c.scale >= 0.8 ? 1.0 : 1.0 / c.scale;
+    const double tolerance = working_pixel;
+    for (const Side& side : sides) {
+        int found = 0;
+        for (const LineSegmentRect& s : segments) {
+            const double a1 = side.horizontal ? s.y1 : s.x1, a2 = side.horizontal ? s.y2 : s.x2;
+            const double b1 = side.horizontal ? s.x1 : s.y1, b2 = side.horizontal ? s.x2 : s.y2;
+            if (std::fabs(a1 - side.at) > tolerance || std::fabs(a2 - side.at) > tolerance) continue;
+            ++found;
+            EXPECT_NEAR(std::fmin(b1, b2), side.from, 3.0 * working_pixel);
+            EXPECT_NEAR(std::fmax(b1, b2), side.to, 3.0 * working_pixel);
+            EXPECT_GE(s.width, 1.0);
+            EXPECT_GT(s.log_nfa, 0.0);
+        }
+        EXPECT_EQ(found, 1) << (side.horizontal ? "horizontal side at y " : "vertical side at x ") << side.at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FilledRectangle,
+                         ::testing::Values(RectangleCase{200, 150, 50, 40, 150, 110, 1.0},
+                                           RectangleCase{200, 150, 50, 40, 150, 110, 0.8},
+                                           RectangleCase{120, 300, 13, 21, 97, 260, 1.0},
+                                           RectangleCase{120, 300, 13, 21, 97, 260, 0.8},
+                                           RectangleCase{64, 64, 10, 10, 50, 54, 0.5}));
+
+// Each row: width, height, scale. No gradient, or too few pixels: nothing, and no access
+// outside the image (the sanitizer build watches).
+struct BlankCase {
+    int width, height;
+    double scale;
+};
+
+class NothingToFind : public ::testing::TestWithParam<BlankCase> {};
+
+TEST_P(NothingToFind, UniformImageGivesNoSegments) {
+    const BlankCase c = GetParam();
+    for (const unsigned char value : {0, 128, 255}) {
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(c.width) * c.height, value);
+        EXPECT_TRUE(detect(pixels, c.width, c.height, c.scale).empty()) << int(value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NothingToFind,
+                         ::testing::Values(BlankCase{0, 0, 1.0}, BlankCase{1, 1, 1.0}, BlankCase{1, 1, 0.8},
+                                           BlankCase{1, 40, 1.0}, BlankCase{40, 1, 0.8}, BlankCase{2, 2, 1.0},
+                                           BlankCase{2, 2, 0.8}, BlankCase{3, 3, 0.5}, BlankCase{100, 80, 1.0},
+                                           BlankCase{100, 80, 0.8}));
+
+// Random noise holds no structure: the a contrario test admits about one false detection
+// per image on average, so a handful of noise images give almost nothing.
+TEST(LineSegmentGenerator, NoiseGivesAlmostNoSegments) {
+    const int width = 256, height = 256;
+    std::uint32_t state = 7u;
+    std::size_t total = 0;
+    for (int image = 0; image < 4; ++image) {
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height);
+        for (unsigned char& p : pixels) {
+            state = state * 1664525u + 1013904223u;
+            p = static_cast<unsigned char>(state >> 24);
+        }
+        for (const double scale : {1.0, 0.8}) total += detect(pixels, width, height, scale).size();
+    }
+    EXPECT_LE(total, 4u);
+}
+
+// Before the rescaling the end points are whole numbers; the rescaling divides them and the
+// width by the scale and recomputes the length from the new end points.
+TEST(LineSegmentGenerator, EndPointsAreWholeWorkingPixelsDividedByTheScale) {
+    const int width = 160, height = 120;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height, 230);
+    for (int y = 30; y < 90; ++y)
+        for (int x = 0; x < width; ++x)
+            if (x >= 20 + y / 3 && x < 110 + y / 5) pixels[static_cast<std::size_t>(y) * width + x] = 30;
+    for (const double scale : {1.0, 0.8, 0.5}) {
+        for (const bool merge : {false, true}) {
+            const std::vector<LineSegmentRect> segments = detect(pixels, width, height, scale, merge);
+            ASSERT_FALSE(segments.empty());
+            for (const LineSegmentRect& s : segments) {
+                EXPECT_DOUBLE_EQ(s.length, std::sqrt((s.x2 - s.x1) * (s.x2 - s.x1) + (s.y2 - s.y1) * (s.y2 - s.y1)))
+                    << scale;
+                if (merge) continue;  // merged end points are projections, not whole numbers
+                for (const double v : {s.x1, s.y1, s.x2, s.y2}) {
+                    EXPECT_NEAR(v * scale, std::round(v * scale), 1e-9) << scale;
+                }
+                EXPECT_DOUBLE_EQ(s.p, s.prec / 3.14159265358979323846);
+            }
+        }
+    }
+}
+
+// Detection shares nothing between calls: the same image gives the same records twice.
+TEST(LineSegmentGenerator, RepeatedCallsGiveTheSameRecords) {
+    const int width = 90, height = 70;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height, 200);
+    for (int y = 20; y < 50; ++y)
+        for (int x = 15; x < 70; ++x) pixels[static_cast<std::size_t>(y) * width + x] = 40;
+    const std::vector<LineSegmentRect> first = detect(pixels, width, height, 0.8);
+    const std::vector<LineSegmentRect> second = detect(pixels, width, height, 0.8);
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].x1, second[i].x1);
+        EXPECT_EQ(first[i].log_nfa, second[i].log_nfa);
+    }
+}
+
+TEST(LineSegmentGenerator, DefaultsAndCopies) {
+    LineSegmentGenerator detector;
+    EXPECT_EQ(detector.scale, 0.8);
+    EXPECT_EQ(detector.sigma_scale, 0.6);
+    EXPECT_EQ(detector.quant, 2.0);
+    EXPECT_EQ(detector.ang_th, 22.5);
+    EXPECT_EQ(detector.log_eps, 0.0);
+    EXPECT_EQ(detector.density_th, 0.7);
+    EXPECT_EQ(detector.n_bins, 1024);
+    EXPECT_TRUE(detector.merge_enabled);
+    EXPECT_EQ(detector.merge_angle_tolerance, 7.0);
+    EXPECT_TRUE(detector.merge_nfa_check);
+    EXPECT_EQ(detector.merge_log_eps, 0.0);
+    EXPECT_EQ(detector.min_length, 5.0);
+    EXPECT_EQ(detector.merge_gap, 5.0);
+    detector.scale = 1.0;
+    detector.merge_gap = 2.0;
+    LineSegmentGenerator copy(detector);
+    EXPECT_EQ(copy.scale, 1.0);
+    EXPECT_EQ(copy.merge_gap, 2.0);
+}
+
+}  // namespace
