@@ -9,6 +9,7 @@
 #include "api/image_c_api_transformer.h"
 #include "api/ovelin.h"
 #include "api/without_exceptions.h"
+#include "geometric/components/blob_scale_image.h"
 #include "geometric/components/connected_component_calculator.h"
 
 namespace {
@@ -49,45 +50,16 @@ Result on_calculator(void* handle, Result failure, Body&& body) noexcept {
     return ovelin::without_exceptions(failure, [&] { return body(*calculator); }, [&] { drop_page(*calculator); });
 }
 
-// Pixels per side of scale number s relative to scale number 0.
-constexpr int kScaleFactors[6] = {1, 2, 4, 8, 16, 32};
-
 // Labels binary on the calculator and sorts its blobs: painted into scale_image, cleared from
 // binary, or (with keep_failing_counts) left alone when their pixel count is out of range.
 unsigned char make_scale_image(ConnectedComponentCalculator& calculator, double max_pixels, double min_pixels,
                                int scale, const ImageCApi* scale_record, const ImageCApi* binary_record, int base,
                                int min_size, unsigned char use_height, int scale_count, bool keep_failing_counts) {
     if (!readable(scale_record) || !readable(binary_record)) return 0;
-    if (base < 0 || scale < base || scale >= scale_count) return 0;
-    const int threshold = min_size / kScaleFactors[scale - base];
-    const int enlargement = kScaleFactors[scale] / kScaleFactors[base];
     HostImage scale_image(*scale_record);
     HostImage binary(*binary_record);
-    if (scale_image.image.image_type() != common::IMAGE_GRAY || binary.image.image_type() != common::IMAGE_BINARY) return 0;
-    calculator.formulate_connected_components(binary.image);
-    unsigned char flag = 0;
-    for (auto blob = calculator.begin(); blob != calculator.end(); ++blob) {
-        const double pixels = static_cast<double>(blob->count_pixel());
-        if (pixels < min_pixels) {
-            if (!keep_failing_counts) blob->undraw_blob_image(binary.image);
-            continue;
-        }
-        if (pixels > max_pixels) {
-            if (!keep_failing_counts) blob->undraw_blob_image(binary.image);
-            flag = 1;
-            continue;
-        }
-        if (scale != base) {
-            const geometric::Geobox<int> box = blob->get_bounding_box();
-            const int size = use_height != 0 ? box.maxY_ - box.minY_ + 1 : box.maxX_ - box.minX_ + 1;
-            if (size < threshold) {
-                blob->undraw_blob_image(binary.image);
-                continue;
-            }
-        }
-        blob->draw_blob_image(scale_image.image, scale + 1, enlargement);
-    }
-    return flag;
+    return geometric::make_blob_scale_image(calculator, max_pixels, min_pixels, scale, scale_image.image, binary.image,
+                                            base, min_size, use_height != 0, scale_count, keep_failing_counts);
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 #include <emmintrin.h>
 #endif
 
-#include "api/image_c_api_transformer.h"
-#include "api/ovelin.h"
 #include "common/image/geometricexception.h"
 #include "geometric/binarization/local_statistics.h"
+#include "geometric/components/blob_scale_image.h"
+#include "geometric/components/connected_component_calculator.h"
 
 namespace geometric {
 namespace {
@@ -26,6 +26,11 @@ ResolutionEstimator::EstimatedCharacter initial_estimate() {
     estimate.outcome_ = ResolutionEstimator::EstimatedCharacter::FROM_HEIGHTS;
     estimate.characterSize_ = 35;
     return estimate;
+}
+
+// Makes rows borrow the image's pixels, at 300 x 300 dpi.
+void borrow(const common::Image& image, common::BasicImage& rows) {
+    rows.attach(image.row(0), image.height(), image.width(), image.image_type(), 300, 300);
 }
 
 std::vector<unsigned char*> rows_of(const common::Image& image) {
@@ -203,17 +208,16 @@ void OminBinarization::initialize_scale_denotion_maps(common::Image& map, const 
 }
 
 bool OminBinarization::analyze_binary_image(common::Image& binary, common::Image& map, int scale, int minimumSize) {
-    ImageCApi binaryRecord{};
-    ImageCApi mapRecord{};
-    ovelin::ImageCApiTransformer::transform_image_to_c_api_image(binary, binaryRecord);
-    ovelin::ImageCApiTransformer::transform_image_to_c_api_image(map, mapRecord);
+    common::BasicImage binaryRows;
+    common::BasicImage mapRows;
+    borrow(binary, binaryRows);
+    borrow(map, mapRows);
     const int first = ominPara_.firstScale_;
     const std::pair<double, double>& range = ominPara_.scaleDefinitions_[static_cast<std::size_t>(scale - first)];
-    const unsigned char useHeight =
-        estimatedCharacter_.outcome_ != ResolutionEstimator::EstimatedCharacter::FROM_WIDTHS ? 1 : 0;
-    const std::unique_ptr<void, void (*)(void*)> calculator(create_blob_calculator(), &delete_blob_calculator);
-    return create_scale_img_only(calculator.get(), range.second, range.first, scale, &mapRecord, &binaryRecord, first,
-                                 minimumSize, useHeight) != 0;
+    const bool useHeight = estimatedCharacter_.outcome_ != ResolutionEstimator::EstimatedCharacter::FROM_WIDTHS;
+    ConnectedComponentCalculator calculator;
+    return make_blob_scale_image(calculator, range.second, range.first, scale, mapRows, binaryRows, first, minimumSize,
+                                 useHeight, 5, true) != 0;
 }
 
 void OminBinarization::propagate_image(common::Image& map) {
