@@ -9,7 +9,7 @@ packages=(
   libboost-thread-dev libboost-system-dev
   libfreetype-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev
+  clang clang-format libclang-rt-dev
   fonts-dejavu-core fonts-liberation fonts-wqy-microhei
 )
 
