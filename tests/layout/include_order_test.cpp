@@ -8,8 +8,8 @@
 // toolkits stand apart: common/imageutils builds on common/image and geometric/primitives,
 // common/text also on common/imageutils and platform, platform on nothing of ours, and no
 // stage includes a toolkit. The host programs in tools/ include the public C header only.
-// api/ovelin_export.h (the export macro, which includes nothing) may be included anywhere but
-// in platform and tools.
+// api/ovelin_export.h (the export macro, which includes nothing) may be included anywhere in
+// src/. A file of a subfolder belongs to the nearest folder named here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,7 +65,7 @@ struct Include {
     std::string header;  // as written, without a leading "ovelin/"
 };
 
-std::string folder_of(const std::string& path) {
+std::string parent_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
@@ -77,6 +77,13 @@ int stage_of(const std::string& folder) {
 }
 
 bool known_folder(const std::string& folder) { return stage_of(folder) >= 0 || kToolkits.count(folder) != 0; }
+
+// The folder a file belongs to: the nearest known folder above it, else its own folder.
+std::string folder_of(const std::string& path) {
+    for (std::string folder = parent_of(path); !folder.empty(); folder = parent_of(folder))
+        if (known_folder(folder)) return folder;
+    return parent_of(path);
+}
 
 // The quoted includes of one file, and the angled ones of our own public headers.
 std::vector<Include> includes_of(const fs::path& file, const std::string& relative) {
@@ -100,8 +107,8 @@ std::vector<Include> includes_of(const fs::path& file, const std::string& relati
         if (ours) header = header.substr(7);
         if (close == '>' && !ours) continue;
         // A bare name is a header of the including file's own folder.
-        if (header.find('/') == std::string::npos && !folder_of(relative).empty())
-            header = folder_of(relative) + "/" + header;
+        if (header.find('/') == std::string::npos && !parent_of(relative).empty())
+            header = parent_of(relative) + "/" + header;
         found.push_back({relative, line, header});
     }
     return found;
@@ -132,8 +139,7 @@ std::string library_violation(const Include& include) {
     for (const Exception& exception : kExceptions)
         if (exception.file == include.file && exception.header == include.header) return {};
     if (!known_folder(from)) return "folder " + from + " has no place in the include order";
-    if (include.header == kExportHeader)
-        return from == "platform" ? "platform includes nothing of the library" : std::string();
+    if (include.header == kExportHeader) return {};
     const auto toolkit = kToolkits.find(from);
     if (toolkit != kToolkits.end()) {
         if (toolkit->second.count(to) != 0) return {};
@@ -263,7 +269,10 @@ const RuleCase kRuleCases[] = {
     {"FlatFunctionsFromBinarization", "geometric/binarization/omin_binarization.cpp", "api/ovelin.h", false},
     {"SiblingOfOneStage", "geometric/binarization/binarization.cpp", "geometric/morphology/geo_despeckle.h", true},
     {"ExportMacroFromImage", "common/image/image.h", "api/ovelin_export.h", true},
-    {"ExportMacroFromPlatform", "platform/mutex.h", "api/ovelin_export.h", false},
+    {"ExportMacroFromPlatform", "platform/mutex.h", "api/ovelin_export.h", true},
+    {"SubfolderOfAToolkit", "common/text/files/file_search.cpp", "common/text/utf8_conversion.h", true},
+    {"SubfolderKeepsTheToolkitsRule", "common/text/files/file_search.cpp", "geometric/lines/nfa.h", false},
+    {"IntoASubfolder", "geometric/correction/correction.cpp", "geometric/primitives/sub/record.h", true},
     {"ListedException", "geometric/primitives/control_points.h", "api/ovelin.h", true},
     {"ExceptionIsForItsFileOnly", "geometric/primitives/geobox.h", "api/ovelin.h", false},
     {"ToolkitFromPipeline", "geometric/correction/sampling.cpp", "common/imageutils/resize.h", false},
