@@ -52,8 +52,8 @@ public:
 };
 
 void set_point_rate(benchmark::State& state, const ContourPoints& points) {
-    state.counters["Mpoints/s"] = benchmark::Counter(static_cast<double>(points.xs.size()) / 1e6,
-                                                     benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["Mpoints/s"] =
+        benchmark::Counter(static_cast<double>(points.xs.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["points"] = static_cast<double>(points.xs.size());
 }
 

@@ -45,8 +45,8 @@ inline common::BasicImage make_grey_text_page(int width = kA4Width, int height =
             for (int y = top; y < top + glyph_height; ++y) {
                 unsigned char* row = page.row(y);
                 for (int x = left; x < left + glyph_width; ++x) {
-                    const bool on_stroke = x < left + stroke || x >= left + glyph_width - stroke ||
-                                           y < top + stroke || (y >= top + glyph_height / 2 && y < top + glyph_height / 2 + stroke);
+                    const bool on_stroke = x < left + stroke || x >= left + glyph_width - stroke || y < top + stroke ||
+                                           (y >= top + glyph_height / 2 && y < top + glyph_height / 2 + stroke);
                     if (on_stroke) row[x] = static_cast<unsigned char>(30 + next_random(state) % 30);
                 }
             }

@@ -15,8 +15,10 @@ constexpr int kPhotoWidth = 4000;
 constexpr int kPhotoHeight = 3000;
 
 // A page photographed slightly from the side, covering most of the frame.
-const std::vector<geometric::Geocoordinate<float>> kPageCorners = {
-    {150.5f, 120.25f}, {3850.0f, 210.75f}, {3905.5f, 2880.0f}, {95.25f, 2790.5f}};
+const std::vector<geometric::Geocoordinate<float>> kPageCorners = {{150.5f, 120.25f},
+                                                                   {3850.0f, 210.75f},
+                                                                   {3905.5f, 2880.0f},
+                                                                   {95.25f, 2790.5f}};
 
 common::BasicImage make_photo(common::ImageType type) {
     if (type == common::IMAGE_GRAY) return bench::make_grey_text_page(kPhotoWidth, kPhotoHeight);
@@ -31,8 +33,8 @@ void page_size(int& width, int& height) {
 }
 
 void set_output_rate(benchmark::State& state, int width, int height) {
-    state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(width) * height / 1e6,
-                                                 benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["Mpx/s"] =
+        benchmark::Counter(static_cast<double>(width) * height / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Into a host buffer of the page's size, as the flat functions do.

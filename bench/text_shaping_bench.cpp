@@ -17,11 +17,16 @@ using common::WideString;
 
 const WideString& mixed_text() {
     static const WideString text = [] {
-        const WideString words[] = {u"\u0643\u062A\u0627\u0628 ", u"\u0627\u0644\u0633\u0644\u0627\u0645 ",
-                                    u"\u0628\u064E\u064A\u0652\u062A\u064C ", u"caf\u00E9 na\u00EFve ",
-                                    u"\uFF21\uFF22\uFF23\uFF11\uFF12 ", u"\u3072\u3089\u304C\u306A\u30AB\u30BF ",
-                                    u"\u6F22\u5B57\u3001\u4E2D\u6587\u3002", u"\u041C\u043E\u0441\u043A\u0432\u0430 ",
-                                    u"\u201Cquoted\u201D \u2022 \u2014 ", u"\u1EA0\u1EC7\u01A1\u0303 "};
+        const WideString words[] = {u"\u0643\u062A\u0627\u0628 ",
+                                    u"\u0627\u0644\u0633\u0644\u0627\u0645 ",
+                                    u"\u0628\u064E\u064A\u0652\u062A\u064C ",
+                                    u"caf\u00E9 na\u00EFve ",
+                                    u"\uFF21\uFF22\uFF23\uFF11\uFF12 ",
+                                    u"\u3072\u3089\u304C\u306A\u30AB\u30BF ",
+                                    u"\u6F22\u5B57\u3001\u4E2D\u6587\u3002",
+                                    u"\u041C\u043E\u0441\u043A\u0432\u0430 ",
+                                    u"\u201Cquoted\u201D \u2022 \u2014 ",
+                                    u"\u1EA0\u1EC7\u01A1\u0303 "};
         std::mt19937 random(3);
         WideString t;
         while (t.size() < 100000) t += words[random() % (sizeof words / sizeof words[0])];
@@ -100,7 +105,8 @@ void BM_ScriptClasses(benchmark::State& state) {
     const WideString& text = mixed_text();
     for (auto _ : state) {
         int sum = 0;
-        for (const WideChar c : text) sum += static_cast<int>(common::character_script_class(c)) + common::glyph_class(c);
+        for (const WideChar c : text)
+            sum += static_cast<int>(common::character_script_class(c)) + common::glyph_class(c);
         benchmark::DoNotOptimize(sum);
     }
     set_char_rate(state);

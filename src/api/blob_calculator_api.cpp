@@ -20,7 +20,9 @@ ConnectedComponentCalculator* calculator_of(void* handle) { return static_cast<C
 
 // An image borrowing a host record's buffer for the length of a call.
 struct HostImage {
-    explicit HostImage(const ImageCApi& record) { ovelin::ImageCApiTransformer::transform_c_api_image_to_image(record, image); }
+    explicit HostImage(const ImageCApi& record) {
+        ovelin::ImageCApiTransformer::transform_c_api_image_to_image(record, image);
+    }
     common::BasicImage image;
 };
 
@@ -47,7 +49,8 @@ template <typename Result, typename Body>
 Result on_calculator(void* handle, Result failure, Body&& body) noexcept {
     ConnectedComponentCalculator* calculator = calculator_of(handle);
     if (calculator == nullptr) return failure;
-    return ovelin::without_exceptions(failure, [&] { return body(*calculator); }, [&] { drop_page(*calculator); });
+    return ovelin::without_exceptions(
+        failure, [&] { return body(*calculator); }, [&] { drop_page(*calculator); });
 }
 
 // Labels binary on the calculator and sorts its blobs: painted into scale_image, cleared from
@@ -109,8 +112,8 @@ OVELIN_API unsigned char create_scale_img(void* calculator, double max_pixels, d
 }
 
 OVELIN_API unsigned char create_scale_img_only(void* calculator, double max_pixels, double min_pixels, int scale,
-                                               const ImageCApi* scale_image, const ImageCApi* binary, int base, int min_size,
-                                               unsigned char use_height) {
+                                               const ImageCApi* scale_image, const ImageCApi* binary, int base,
+                                               int min_size, unsigned char use_height) {
     return on_calculator(calculator, static_cast<unsigned char>(0), [&](ConnectedComponentCalculator& c) {
         return make_scale_image(c, max_pixels, min_pixels, scale, scale_image, binary, base, min_size, use_height, 5,
                                 true);

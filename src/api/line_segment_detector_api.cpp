@@ -24,10 +24,10 @@ std::vector<geometric::LineSegmentRect> detect(geometric::LineSegmentGenerator& 
         common::BasicImage binary, grey;
         ovelin::ImageCApiTransformer::transform_c_api_image_to_image(record, binary);
         grey.assign_gray_from_binary(binary);
-        detector.generate_line_segments(
-            geometric::ImageObject<unsigned char>(static_cast<std::uint32_t>(grey.width()),
-                                                  static_cast<std::uint32_t>(grey.height()), grey.data()),
-            segments);
+        detector.generate_line_segments(geometric::ImageObject<unsigned char>(static_cast<std::uint32_t>(grey.width()),
+                                                                              static_cast<std::uint32_t>(grey.height()),
+                                                                              grey.data()),
+                                        segments);
     } else {
         const geometric::ImageObject<unsigned char> grey(static_cast<std::uint32_t>(record.width),
                                                          static_cast<std::uint32_t>(record.height), record.data);
@@ -65,7 +65,8 @@ OVELIN_API void destroy_lsd(void* handle) { delete static_cast<geometric::LineSe
 OVELIN_API LineSegmentCApi* search_for_line_segments(void* handle, const ImageCApi* image, int* count) {
     if (count == nullptr) return nullptr;
     *count = 0;
-    return ovelin::without_exceptions(static_cast<LineSegmentCApi*>(nullptr), [&] { return search(handle, image, count); });
+    return ovelin::without_exceptions(static_cast<LineSegmentCApi*>(nullptr),
+                                      [&] { return search(handle, image, count); });
 }
 
 OVELIN_API void clean_lines(LineSegmentCApi* lines) { std::free(lines); }

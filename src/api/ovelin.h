@@ -107,8 +107,8 @@ OVELIN_API unsigned char create_scale_img(void* calculator, double max_pixels, d
 /* As create_scale_img for scale numbers 0 to 4, except that blobs failing the pixel-count
  * tests stay in binary, unpainted. */
 OVELIN_API unsigned char create_scale_img_only(void* calculator, double max_pixels, double min_pixels, int scale,
-                                               const ImageCApi* scale_image, const ImageCApi* binary, int base, int min_size,
-                                               unsigned char use_height);
+                                               const ImageCApi* scale_image, const ImageCApi* binary, int base,
+                                               int min_size, unsigned char use_height);
 /* The contours of all blobs, blob after blob, no separator: allocates *xs and then *ys with
  * allocator (4 bytes a point, also for 0 points), fills them and returns the point count. The
  * host frees both arrays. When the contours cannot be collected (memory, or more points than

@@ -12,7 +12,9 @@ namespace {
 // A host's binary page drawn as text ('#' black): rows padded to 4 bytes.
 struct BinaryPage {
     explicit BinaryPage(const std::vector<std::string>& art)
-        : width(static_cast<int>(art[0].size())), height(static_cast<int>(art.size())), stride((width + 31) / 32 * 4),
+        : width(static_cast<int>(art[0].size())),
+          height(static_cast<int>(art.size())),
+          stride((width + 31) / 32 * 4),
           bytes(static_cast<std::size_t>(stride) * height, 0) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
@@ -97,10 +99,10 @@ TEST_F(BlobCalculatorApi, LabelImageFillsExactlyTheGridWithAZeroFrame) {
     ImageCApi record = page.record();
     std::vector<int> labels(20 + 3, -7);
     calculate_label_image(handle, &record, labels.data(), 1);
-    const std::vector<int> expected = {0, 0, 0, 0, 0,  //
-                                       0, 1, 0, 2, 0,  //
-                                       0, 0, 0, 2, 0,  //
-                                       0, 0, 0, 0, 0,  //
+    const std::vector<int> expected = {0,  0,  0, 0, 0,  //
+                                       0,  1,  0, 2, 0,  //
+                                       0,  0,  0, 2, 0,  //
+                                       0,  0,  0, 0, 0,  //
                                        -7, -7, -7};
     EXPECT_EQ(labels, expected);
 }
@@ -257,13 +259,12 @@ TEST_P(BadRecord, IsRefusedAndLeavesNoBlobsBehind) {
     EXPECT_TRUE(good.black(0, 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadRecord,
-                         ::testing::Values(BadRecordCase{"NullDataBinary", 8, 4, false, 1},
-                                           BadRecordCase{"NullDataGrey", 8, 4, false, 0},
-                                           BadRecordCase{"NullDataOnePixel", 1, 1, false, 0},
-                                           BadRecordCase{"NegativeWidth", -8, 4, true, 1},
-                                           BadRecordCase{"NegativeHeight", 8, -4, true, 0}),
-                         [](const ::testing::TestParamInfo<BadRecordCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadRecord,
+    ::testing::Values(BadRecordCase{"NullDataBinary", 8, 4, false, 1}, BadRecordCase{"NullDataGrey", 8, 4, false, 0},
+                      BadRecordCase{"NullDataOnePixel", 1, 1, false, 0}, BadRecordCase{"NegativeWidth", -8, 4, true, 1},
+                      BadRecordCase{"NegativeHeight", 8, -4, true, 0}),
+    [](const ::testing::TestParamInfo<BadRecordCase>& info) { return std::string(info.param.name); });
 
 // A record without pixels needs no buffer: it is a page without blobs.
 TEST_F(BlobCalculatorApi, ARecordWithoutPixelsNeedsNoData) {

@@ -77,7 +77,8 @@ TEST_F(HostLibrary, LineSegmentDetectorFindsTheSidesOfABox) {
     destroy(detector);
     ASSERT_EQ(count, 4);
     for (int i = 0; i < count; ++i) {
-        const bool horizontal = lines[i].y1 == lines[i].y2 || (lines[i].y1 - lines[i].y2) * (lines[i].y1 - lines[i].y2) < 1.0;
+        const bool horizontal =
+            lines[i].y1 == lines[i].y2 || (lines[i].y1 - lines[i].y2) * (lines[i].y1 - lines[i].y2) < 1.0;
         const double at = horizontal ? lines[i].y1 : lines[i].x1;
         const bool on_side = horizontal ? (at > 18.0 && at < 21.0) || (at > 68.0 && at < 71.0)
                                         : (at > 28.0 && at < 31.0) || (at > 98.0 && at < 101.0);

@@ -34,14 +34,12 @@ TEST_P(RecordToImage, BorrowsTheBufferAsTheFlagAndChannelsSay) {
     EXPECT_EQ(image.bytes_per_line(), common::bytes_per_line_of(c.type, 8));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RecordToImage,
-                         ::testing::Values(RecordTypeCase{3, 1, common::IMAGE_BINARY},
-                                           RecordTypeCase{1, 7, common::IMAGE_BINARY},
-                                           RecordTypeCase{1, 0, common::IMAGE_GRAY},
-                                           RecordTypeCase{2, 0, common::IMAGE_GRAY},
-                                           RecordTypeCase{0, 0, common::IMAGE_GRAY},
-                                           RecordTypeCase{3, 0, common::IMAGE_RGB},
-                                           RecordTypeCase{4, 0, common::IMAGE_FOUR_BYTES}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, RecordToImage,
+    ::testing::Values(RecordTypeCase{3, 1, common::IMAGE_BINARY}, RecordTypeCase{1, 7, common::IMAGE_BINARY},
+                      RecordTypeCase{1, 0, common::IMAGE_GRAY}, RecordTypeCase{2, 0, common::IMAGE_GRAY},
+                      RecordTypeCase{0, 0, common::IMAGE_GRAY}, RecordTypeCase{3, 0, common::IMAGE_RGB},
+                      RecordTypeCase{4, 0, common::IMAGE_FOUR_BYTES}));
 
 TEST(ImageToRecord, GreyImageGivesOneChannelAndSharesPixels) {
     BasicImage image(4, 5, common::IMAGE_GRAY, 150, 200);

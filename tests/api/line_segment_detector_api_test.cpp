@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "api/ovelin.h"
-#include "support/allocation_guards.h"
 #include "geometric/segments/line_segment_generator.h"
+#include "support/allocation_guards.h"
 
 namespace {
 
@@ -100,8 +100,7 @@ TEST(LineSegmentDetectorFunctions, NothingToSearchGivesNoSegments) {
         {64, 64, 300, 300, 1, 0, nullptr},        // no pixels
         {1, 64, 300, 300, 1, 0, pixels.data()},   // too narrow
         {64, 1, 300, 300, 1, 1, pixels.data()},   // too low
-        {0, 0, 300, 300, 1, 0, pixels.data()},
-        {-5, 64, 300, 300, 1, 0, pixels.data()},
+        {0, 0, 300, 300, 1, 0, pixels.data()},   {-5, 64, 300, 300, 1, 0, pixels.data()},
     };
     for (const ImageCApi& record : records) {
         int count = -1;

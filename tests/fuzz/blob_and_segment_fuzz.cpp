@@ -20,15 +20,15 @@
 
 namespace {
 
-#define FUZZ_CHECK(condition)                                                             \
-    do {                                                                                  \
-        if (!(condition)) {                                                               \
+#define FUZZ_CHECK(condition)                                                                  \
+    do {                                                                                       \
+        if (!(condition)) {                                                                    \
             std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                 \
-        }                                                                                 \
+            std::abort();                                                                      \
+        }                                                                                      \
     } while (false)
 
-constexpr std::size_t kMaxPageBytes = 3 << 19;      // a 3000 x 3000 binary page fits
+constexpr std::size_t kMaxPageBytes = 3 << 19;       // a 3000 x 3000 binary page fits
 constexpr std::size_t kMaxDetectorPixels = 1 << 18;  // the detector is the slow step
 constexpr std::size_t kMaxCheckedPixels = 1 << 20;
 constexpr int kMaxSteps = 8;
@@ -41,7 +41,9 @@ struct HostPage {
         return record.width >= 0 && record.height >= 0 &&
                (record.data != nullptr || record.width == 0 || record.height == 0);
     }
-    bool labelled() const { return readable() && (record.is_binary != 0 || (record.channels != 3 && record.channels != 4)); }
+    bool labelled() const {
+        return readable() && (record.is_binary != 0 || (record.channels != 3 && record.channels != 4));
+    }
     int stride() const {
         if (record.is_binary != 0) return (record.width + 31) / 32 * 4;
         return record.width * (record.channels == 3 || record.channels == 4 ? record.channels : 1);
@@ -165,8 +167,8 @@ void blob_step(fuzz::FuzzInput& in, int op, void* blobs, Labelled& known, bool& 
             const int min_size = in.between(0, 64);
             const unsigned char use_height = in.byte() & 1;
             const unsigned char flag =
-                op == 2 ? create_scale_img(blobs, max_pixels, min_pixels, scale, &scale_image.record, &binary.record, base,
-                                           min_size, use_height)
+                op == 2 ? create_scale_img(blobs, max_pixels, min_pixels, scale, &scale_image.record, &binary.record,
+                                           base, min_size, use_height)
                         : create_scale_img_only(blobs, max_pixels, min_pixels, scale, &scale_image.record,
                                                 &binary.record, base, min_size, use_height);
             FUZZ_CHECK(flag <= 1);

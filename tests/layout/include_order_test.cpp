@@ -60,7 +60,7 @@ const std::vector<Exception> kExceptions = {
 };
 
 struct Include {
-    std::string file;    // relative to the tree's root folder (src/ or tools/)
+    std::string file;  // relative to the tree's root folder (src/ or tools/)
     int line;
     std::string header;  // as written, without a leading "ovelin/"
 };
@@ -143,8 +143,7 @@ std::string library_violation(const Include& include) {
     const auto toolkit = kToolkits.find(from);
     if (toolkit != kToolkits.end()) {
         if (toolkit->second.count(to) != 0) return {};
-        return from + " may include only " +
-               (toolkit->second.empty() ? std::string("its own headers") : [&] {
+        return from + " may include only " + (toolkit->second.empty() ? std::string("its own headers") : [&] {
                    std::string list;
                    for (const std::string& folder : toolkit->second) list += (list.empty() ? "" : ", ") + folder;
                    return list;
@@ -262,10 +261,10 @@ const RuleCase kRuleCases[] = {
     {"OwnFolder", "geometric/lines/hough_transform.cpp", "geometric/lines/hough_transform.h", true},
     {"EarlierStage", "geometric/registration/ransac.h", "geometric/primitives/geoline_base.h", true},
     {"ImageFromApi", "api/blob_calculator_api.cpp", "common/image/image.h", true},
-    {"LaterStage", "geometric/components/connected_component_calculator.h",
-     "geometric/pageanalysis/text_blob_filter.h", false},
-    {"RecordsFromRegistrationInLines", "geometric/lines/bounding_lines_operator.h",
-     "geometric/registration/ransac.h", false},
+    {"LaterStage", "geometric/components/connected_component_calculator.h", "geometric/pageanalysis/text_blob_filter.h",
+     false},
+    {"RecordsFromRegistrationInLines", "geometric/lines/bounding_lines_operator.h", "geometric/registration/ransac.h",
+     false},
     {"FlatFunctionsFromBinarization", "geometric/binarization/omin_binarization.cpp", "api/ovelin.h", false},
     {"SiblingOfOneStage", "geometric/binarization/binarization.cpp", "geometric/morphology/geo_despeckle.h", true},
     {"ExportMacroFromImage", "common/image/image.h", "api/ovelin_export.h", true},

@@ -37,10 +37,16 @@ public:
     AllocationsRunOutAfter(const AllocationsRunOutAfter&) = delete;
     AllocationsRunOutAfter& operator=(const AllocationsRunOutAfter&) = delete;
 
-    static bool& refused() { static bool value = false; return value; }
+    static bool& refused() {
+        static bool value = false;
+        return value;
+    }
 
 private:
-    static long& left() { static long value = 0; return value; }
+    static long& left() {
+        static long value = 0;
+        return value;
+    }
     static void* allocate(std::size_t size, common::MallocFunction fallback) {
         if (left() <= 0) {
             refused() = true;
@@ -55,8 +61,7 @@ private:
 // While alive, records the size of the last allocation and counts frees through the hooks.
 class RecordingAllocations {
 public:
-    RecordingAllocations()
-        : previous_malloc_(common::get_malloc_hook()), previous_free_(common::get_free_hook()) {
+    RecordingAllocations() : previous_malloc_(common::get_malloc_hook()), previous_free_(common::get_free_hook()) {
         common::set_malloc_hook(&record_malloc);
         common::set_free_hook(&record_free);
         last_size() = 0;
@@ -70,9 +75,18 @@ public:
     RecordingAllocations(const RecordingAllocations&) = delete;
     RecordingAllocations& operator=(const RecordingAllocations&) = delete;
 
-    static std::size_t& last_size() { static std::size_t value = 0; return value; }
-    static int& mallocs() { static int value = 0; return value; }
-    static int& frees() { static int value = 0; return value; }
+    static std::size_t& last_size() {
+        static std::size_t value = 0;
+        return value;
+    }
+    static int& mallocs() {
+        static int value = 0;
+        return value;
+    }
+    static int& frees() {
+        static int value = 0;
+        return value;
+    }
 
 private:
     static void* record_malloc(std::size_t size, common::MallocFunction fallback) {

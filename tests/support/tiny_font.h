@@ -30,7 +30,7 @@ struct TinyKerning {
 struct TinyFontSpec {
     int units_per_em = 1000;
     int ascender = 800, descender = -200, line_gap = 0;
-    std::vector<TinyGlyph> glyphs{TinyGlyph{}};         // glyph 0 is .notdef
+    std::vector<TinyGlyph> glyphs{TinyGlyph{}};                       // glyph 0 is .notdef
     std::vector<std::pair<std::uint32_t, std::uint16_t>> characters;  // code, glyph
     std::vector<TinyKerning> kerning;
     bool with_os2 = true, with_post = true, with_name = true;
@@ -51,7 +51,9 @@ public:
     void u32(std::uint32_t v) { u16(v >> 16), u16(v & 0xFFFF); }
     void zeros(int n) { data_.append(static_cast<std::size_t>(n), '\0'); }
     void text(const std::string& s) { data_ += s; }
-    void pad4() { while (data_.size() % 4) u8(0); }
+    void pad4() {
+        while (data_.size() % 4) u8(0);
+    }
     std::size_t size() const { return data_.size(); }
     const std::string& str() const { return data_; }
 
@@ -63,8 +65,8 @@ inline Bytes glyph_outline(const TinyGlyph& g) {
     Bytes b;
     if (g.x_min == g.x_max) return b;
     b.s16(1), b.s16(g.x_min), b.s16(g.y_min), b.s16(g.x_max), b.s16(g.y_max);
-    b.u16(3);  // end point of the one contour
-    b.u16(0);  // no instructions
+    b.u16(3);                                // end point of the one contour
+    b.u16(0);                                // no instructions
     for (int i = 0; i < 4; ++i) b.u8(0x01);  // on-curve, 16-bit deltas
     // Clockwise: (x_min, y_min) (x_min, y_max) (x_max, y_max) (x_max, y_min).
     b.s16(g.x_min), b.s16(0), b.s16(g.x_max - g.x_min), b.s16(0);
@@ -110,7 +112,8 @@ inline std::string build_tiny_font(const TinyFontSpec& spec) {
 
     Bytes maxp;
     maxp.u32(0x00010000), maxp.u16(static_cast<unsigned>(count)), maxp.u16(4), maxp.u16(1), maxp.u16(0), maxp.u16(0);
-    maxp.u16(2), maxp.u16(0), maxp.u16(0), maxp.u16(0), maxp.u16(0), maxp.u16(16), maxp.u16(0), maxp.u16(0), maxp.u16(0);
+    maxp.u16(2), maxp.u16(0), maxp.u16(0), maxp.u16(0), maxp.u16(0), maxp.u16(16), maxp.u16(0), maxp.u16(0),
+        maxp.u16(0);
 
     auto characters = spec.characters;
     std::sort(characters.begin(), characters.end());
@@ -169,7 +172,8 @@ inline std::string build_tiny_font(const TinyFontSpec& spec) {
         const std::string family = utf16be(spec.family), style = utf16be(spec.style);
         Bytes name;
         name.u16(0), name.u16(2), name.u16(6 + 2 * 12);
-        name.u16(3), name.u16(1), name.u16(0x409), name.u16(1), name.u16(static_cast<unsigned>(family.size())), name.u16(0);
+        name.u16(3), name.u16(1), name.u16(0x409), name.u16(1), name.u16(static_cast<unsigned>(family.size())),
+            name.u16(0);
         name.u16(3), name.u16(1), name.u16(0x409), name.u16(2), name.u16(static_cast<unsigned>(style.size()));
         name.u16(static_cast<unsigned>(family.size()));
         name.text(family), name.text(style);

@@ -20,12 +20,8 @@ void* forward_aligned_malloc(std::size_t size, std::size_t alignment, AlignedMal
 }
 void forward_notify(void* value, NotifyFunction fallback) { fallback(value); }
 void forward_free(void* pointer, FreeFunction fallback) { fallback(pointer); }
-void* forward_realloc(void* pointer, std::size_t size, ReallocFunction fallback) {
-    return fallback(pointer, size);
-}
-void* forward_calloc(std::size_t count, std::size_t size, CallocFunction fallback) {
-    return fallback(count, size);
-}
+void* forward_realloc(void* pointer, std::size_t size, ReallocFunction fallback) { return fallback(pointer, size); }
+void* forward_calloc(std::size_t count, std::size_t size, CallocFunction fallback) { return fallback(count, size); }
 
 void* runtime_malloc(std::size_t size) { return std::malloc(size); }
 void runtime_free(void* pointer) { std::free(pointer); }
@@ -96,13 +92,9 @@ void hooked_notify_nonnull(void* value) {
     hooks.notify_nonnull_hook(value, do_nothing);
 }
 
-void* hooked_realloc(void* pointer, std::size_t size) {
-    return hooks.realloc_hook(pointer, size, runtime_realloc);
-}
+void* hooked_realloc(void* pointer, std::size_t size) { return hooks.realloc_hook(pointer, size, runtime_realloc); }
 
-void* hooked_calloc(std::size_t count, std::size_t size) {
-    return hooks.calloc_hook(count, size, runtime_calloc);
-}
+void* hooked_calloc(std::size_t count, std::size_t size) { return hooks.calloc_hook(count, size, runtime_calloc); }
 
 MallocHook get_malloc_hook() { return hooks.malloc_hook; }
 MallocHook set_malloc_hook(MallocHook hook) { return hooks.malloc_hook = hook; }

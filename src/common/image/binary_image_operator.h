@@ -27,8 +27,8 @@ public:
     // there is none. Both row pointers point at row y; grey rows are width bytes apart,
     // binary rows binary_stride bytes apart. Each border pixel is visited once, also for a
     // window one row or one column wide.
-    static int calculate_background_average(const unsigned char* binary_row, const unsigned char* grey_row, int x, int y,
-                                            int height, int width, int binary_stride, int radius);
+    static int calculate_background_average(const unsigned char* binary_row, const unsigned char* grey_row, int x,
+                                            int y, int height, int width, int binary_stride, int radius);
 };
 
 }  // namespace geometric

@@ -6,7 +6,8 @@ namespace geometric {
 
 Geometricexception::Geometricexception(std::string message_) : message(std::move(message_)) {}
 
-Geometricexception::Geometricexception(const Geometricexception& other) : std::exception(other), message(other.message) {}
+Geometricexception::Geometricexception(const Geometricexception& other)
+    : std::exception(other), message(other.message) {}
 
 Geometricexception::~Geometricexception() = default;
 

@@ -46,9 +46,7 @@ bool Image::channels(int& count) const {
 
 void Image::swap(Image&) { throw "Function Swap can not works on image of type different from BasicImage."; }
 
-void Image::force_resolution_in_range(int, int) {
-    throw "force_resolution_in_range not implemented for generic type";
-}
+void Image::force_resolution_in_range(int, int) { throw "force_resolution_in_range not implemented for generic type"; }
 
 // ---- BasicImage -----------------------------------------------------------------------
 
@@ -65,12 +63,28 @@ unsigned char* BasicImage::allocate_buffer(std::uint64_t bytes, const char* mess
 }
 
 BasicImage::BasicImage()
-    : buffer(nullptr), buffer_size(0), current_row(nullptr), image_height(0), image_width(0), stride(0),
-      x_dpi(300), y_dpi(300), pixel_type(IMAGE_NONE), owns_buffer(1) {}
+    : buffer(nullptr),
+      buffer_size(0),
+      current_row(nullptr),
+      image_height(0),
+      image_width(0),
+      stride(0),
+      x_dpi(300),
+      y_dpi(300),
+      pixel_type(IMAGE_NONE),
+      owns_buffer(1) {}
 
 BasicImage::BasicImage(int height, int width, ImageType type, int x_dpi_, int y_dpi_)
-    : buffer(nullptr), buffer_size(0), current_row(nullptr), image_height(height), image_width(width),
-      stride(bytes_per_line_of(type, width)), x_dpi(x_dpi_), y_dpi(y_dpi_), pixel_type(type), owns_buffer(1) {
+    : buffer(nullptr),
+      buffer_size(0),
+      current_row(nullptr),
+      image_height(height),
+      image_width(width),
+      stride(bytes_per_line_of(type, width)),
+      x_dpi(x_dpi_),
+      y_dpi(y_dpi_),
+      pixel_type(type),
+      owns_buffer(1) {
     const std::uint64_t bytes = byte_count(stride, height);
     buffer = allocate_buffer(bytes, kConstructMessage);
     buffer_size = static_cast<std::uint32_t>(bytes);
@@ -78,22 +92,45 @@ BasicImage::BasicImage(int height, int width, ImageType type, int x_dpi_, int y_
 }
 
 BasicImage::BasicImage(unsigned char* data, int height, int width, ImageType type, int x_dpi_, int y_dpi_)
-    : buffer(data), buffer_size(0), current_row(nullptr), image_height(height), image_width(width),
-      stride(bytes_per_line_of(type, width)), x_dpi(x_dpi_), y_dpi(y_dpi_), pixel_type(type), owns_buffer(0) {
+    : buffer(data),
+      buffer_size(0),
+      current_row(nullptr),
+      image_height(height),
+      image_width(width),
+      stride(bytes_per_line_of(type, width)),
+      x_dpi(x_dpi_),
+      y_dpi(y_dpi_),
+      pixel_type(type),
+      owns_buffer(0) {
     buffer_size = static_cast<std::uint32_t>(stride) * static_cast<std::uint32_t>(height);
 }
 
-BasicImage::BasicImage(unsigned char* data, int width, int height, int stride_, ImageType type, int x_dpi_,
-                       int y_dpi_)
-    : buffer(data), buffer_size(0), current_row(nullptr), image_height(height), image_width(width), stride(stride_),
-      x_dpi(x_dpi_), y_dpi(y_dpi_), pixel_type(type), owns_buffer(0) {
+BasicImage::BasicImage(unsigned char* data, int width, int height, int stride_, ImageType type, int x_dpi_, int y_dpi_)
+    : buffer(data),
+      buffer_size(0),
+      current_row(nullptr),
+      image_height(height),
+      image_width(width),
+      stride(stride_),
+      x_dpi(x_dpi_),
+      y_dpi(y_dpi_),
+      pixel_type(type),
+      owns_buffer(0) {
     buffer_size = static_cast<std::uint32_t>(height) * static_cast<std::uint32_t>(stride_);
 }
 
 BasicImage::BasicImage(const BasicImage& source)
-    : Image(), buffer(nullptr), buffer_size(0), current_row(nullptr), image_height(source.image_height),
-      image_width(source.image_width), stride(source.stride), x_dpi(source.x_dpi), y_dpi(source.y_dpi),
-      pixel_type(source.pixel_type), owns_buffer(1) {
+    : Image(),
+      buffer(nullptr),
+      buffer_size(0),
+      current_row(nullptr),
+      image_height(source.image_height),
+      image_width(source.image_width),
+      stride(source.stride),
+      x_dpi(source.x_dpi),
+      y_dpi(source.y_dpi),
+      pixel_type(source.pixel_type),
+      owns_buffer(1) {
     if (source.buffer != nullptr) {
         buffer = allocate_buffer(source.buffer_size, kCopyMessage);
         buffer_size = source.buffer_size;
@@ -102,9 +139,16 @@ BasicImage::BasicImage(const BasicImage& source)
 }
 
 BasicImage::BasicImage(const Image& source)
-    : buffer(nullptr), buffer_size(0), current_row(nullptr), image_height(source.height()),
-      image_width(source.width()), stride(0), x_dpi(source.x_resolution()), y_dpi(source.y_resolution()),
-      pixel_type(source.image_type()), owns_buffer(1) {
+    : buffer(nullptr),
+      buffer_size(0),
+      current_row(nullptr),
+      image_height(source.height()),
+      image_width(source.width()),
+      stride(0),
+      x_dpi(source.x_resolution()),
+      y_dpi(source.y_resolution()),
+      pixel_type(source.image_type()),
+      owns_buffer(1) {
     stride = bytes_per_line_of(pixel_type, image_width);
     if (stride == 0) return;
     const std::uint64_t bytes = byte_count(stride, image_height);
@@ -150,7 +194,8 @@ BasicImage& BasicImage::operator=(const BasicImage& source) {
             drop_buffer();
         }
     }
-    if (buffer != nullptr && source.buffer != nullptr && buffer != source.buffer) std::memcpy(buffer, source.buffer, buffer_size);
+    if (buffer != nullptr && source.buffer != nullptr && buffer != source.buffer)
+        std::memcpy(buffer, source.buffer, buffer_size);
     image_height = source.image_height;
     image_width = source.image_width;
     stride = source.stride;

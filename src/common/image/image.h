@@ -393,7 +393,8 @@ protected:
     // Throws `message` and leaves the image empty when it cannot allocate.
     void replace_buffer(std::uint64_t bytes, const char* message);
     // Converts one row of `width` pixels; bit_offset is the source row's first bit (binary).
-    using RowConverter = void (*)(const unsigned char* source_row, unsigned char* target_row, int width, int bit_offset);
+    using RowConverter = void (*)(const unsigned char* source_row, unsigned char* target_row, int width,
+                                  int bit_offset);
     // Converts every row of source, which must be of source_type, into a new owned buffer that
     // then replaces this image's as a target_type image of the source's size. Throws message
     // when the buffer cannot be allocated, leaving the image unchanged.

@@ -24,8 +24,7 @@ using image_internal::require_type;
 OVELIN_VECTOR_CLONES
 void weighted_grey_row(const unsigned char* __restrict source, unsigned char* __restrict target, int width, int) {
     for (int x = 0; x < width; ++x)
-        target[x] = static_cast<unsigned char>(
-            weighted_grey(source[3 * x], source[3 * x + 1], source[3 * x + 2]));
+        target[x] = static_cast<unsigned char>(weighted_grey(source[3 * x], source[3 * x + 1], source[3 * x + 2]));
 }
 
 OVELIN_VECTOR_CLONES
@@ -169,8 +168,7 @@ BasicImage::BasicImage(const std::vector<std::vector<int>>& rows)
     const long long range = high > low ? high - low : 1;
     for (int y = 0; y < image_height; ++y) {
         unsigned char* target = row(y);
-        for (int x = 0; x < image_width; ++x)
-            target[x] = static_cast<unsigned char>((rows[y][x] - low) * 255 / range);
+        for (int x = 0; x < image_width; ++x) target[x] = static_cast<unsigned char>((rows[y][x] - low) * 255 / range);
     }
 }
 

@@ -48,9 +48,9 @@ float ImageOperator::calculate_background_std(const common::BasicImage& grey, fl
     const int s = std::min(std::max(7, std::min(h, w) / 100), std::min(h, w));
     const int middle = h / 2 - s / 2;
     std::array<float, 6> deviations = {
-        patch_deviation(grey, 0, 0, s),          patch_deviation(grey, 0, w - s, s),
-        patch_deviation(grey, middle, 0, s),     patch_deviation(grey, middle, w - s, s),
-        patch_deviation(grey, h - s, 0, s),      patch_deviation(grey, h - s, w - s, s),
+        patch_deviation(grey, 0, 0, s),      patch_deviation(grey, 0, w - s, s),
+        patch_deviation(grey, middle, 0, s), patch_deviation(grey, middle, w - s, s),
+        patch_deviation(grey, h - s, 0, s),  patch_deviation(grey, h - s, w - s, s),
     };
     std::sort(deviations.begin(), deviations.end());
     if (smallest != nullptr) *smallest = deviations[0];
@@ -81,8 +81,7 @@ void ImageOperator::fetch_image_patch_central(const common::BasicImage& grey, do
         const unsigned char* source = grey.row(my + y);
         unsigned char* target = patch.row(y);
         if (type == common::IMAGE_BINARY) {
-            for (int x = 0; x < pw; ++x)
-                target[x] = BinaryImageOperator::is_background_pixel(mx + x, source) ? 255 : 0;
+            for (int x = 0; x < pw; ++x) target[x] = BinaryImageOperator::is_background_pixel(mx + x, source) ? 255 : 0;
         } else {
             const int channels = type == common::IMAGE_RGB ? 3 : 1;
             std::memcpy(target, source + static_cast<std::ptrdiff_t>(channels) * mx, static_cast<std::size_t>(pw));
@@ -106,9 +105,9 @@ bool ImageOperator::image_border_contains_text(const common::BasicImage& binary)
 bool ImageOperator::is_complete_background(const common::BasicImage& image) {
     const unsigned char* bytes = image.data();
     if (bytes == nullptr || image.height() <= 0 || image.bytes_per_line() <= 0) return true;
-    const std::size_t count = std::min<std::size_t>(
-        static_cast<std::size_t>(image.height()) * static_cast<std::size_t>(image.bytes_per_line()),
-        image.size_in_bytes());
+    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(image.height()) *
+                                                        static_cast<std::size_t>(image.bytes_per_line()),
+                                                    image.size_in_bytes());
     return std::all_of(bytes, bytes + count, [](unsigned char b) { return b == 0; });
 }
 
@@ -140,7 +139,8 @@ void ImageOperator::obtain_object_coordinates(const common::BasicImage& binary, 
         };
         for (int b = 0; b < whole_bytes; ++b)
             if (r[b] != 0) take(r[b], 8 * b);
-        if (tail != 0) take(static_cast<unsigned char>(r[whole_bytes] & common::bits::kLeadingBits[tail]), 8 * whole_bytes);
+        if (tail != 0)
+            take(static_cast<unsigned char>(r[whole_bytes] & common::bits::kLeadingBits[tail]), 8 * whole_bytes);
     }
 }
 

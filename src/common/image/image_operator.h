@@ -29,8 +29,7 @@ public:
     // a patch pixel), a binary input 0 for black and 255 for white. patch may be the input.
     // Throws Geometricexception("the image must be binary, grey or colour") on other types,
     // and the image class's reset message when the patch cannot be allocated.
-    static void fetch_image_patch_central(const common::BasicImage& grey, double area_ratio,
-                                          common::BasicImage& patch);
+    static void fetch_image_patch_central(const common::BasicImage& grey, double area_ratio, common::BasicImage& patch);
     // A black pixel in the first or last row or column of a binary image; false when empty.
     static bool image_border_contains_text(const common::BasicImage& binary);
     // Every byte of the height x bytes_per_line bytes is 0 (binary: no black pixel, padding
@@ -41,8 +40,7 @@ public:
     // Appends x to xs and y to ys for every black pixel of a binary image, rows top to bottom
     // and pixels left to right; what the lists held stays in front. A list whose capacity is
     // below 1% of the pixels is first enlarged to that.
-    static void obtain_object_coordinates(const common::BasicImage& binary, std::vector<int>& xs,
-                                          std::vector<int>& ys);
+    static void obtain_object_coordinates(const common::BasicImage& binary, std::vector<int>& xs, std::vector<int>& ys);
     // Byte by byte, second = first - second where first >= second, else 0, over the bytes both
     // buffers hold; bytes of second beyond first's buffer are left as they were.
     static void substract(const common::BasicImage& first, common::BasicImage& second);

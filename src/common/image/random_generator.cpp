@@ -34,7 +34,9 @@ bool RandomEngine::bernoulli(float p) {
 }
 
 RandomGenerator::RandomGenerator(int lower, int upper, int seed)
-    : engine_(seed), lower_(lower), upper_(upper),
+    : engine_(seed),
+      lower_(lower),
+      upper_(upper),
       span_(static_cast<std::int32_t>(static_cast<std::uint32_t>(upper) - static_cast<std::uint32_t>(lower) + 1u)) {}
 
 int RandomGenerator::generate() {

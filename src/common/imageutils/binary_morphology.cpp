@@ -107,8 +107,7 @@ int BasicImage::count_mismatch_after_dilation(const Image& other, const Image* s
     // The counts read rows at bit 0.
     const BasicImage other_at_zero = other.bit_offset() == 0 ? BasicImage() : BasicImage(other);
     const Image& other_rows = other.bit_offset() == 0 ? other : other_at_zero;
-    const long long count =
-        count_uncovered_packed(other_rows, grown_this) + count_uncovered_packed(*this, grown_other);
+    const long long count = count_uncovered_packed(other_rows, grown_this) + count_uncovered_packed(*this, grown_other);
     return count > INT_MAX ? INT_MAX : static_cast<int>(count);
 }
 

@@ -37,7 +37,8 @@ bool row_has_black(const unsigned char* row, int width) {
 }
 
 bool black_rows(const BasicImage& image, int& first, int& last) {
-    return first_and_last(image.height(), [&](int y) { return row_has_black(image.row(y), image.width()); }, first, last);
+    return first_and_last(
+        image.height(), [&](int y) { return row_has_black(image.row(y), image.width()); }, first, last);
 }
 
 // Leftmost and rightmost black columns over rows first..last, a word column at a time; false

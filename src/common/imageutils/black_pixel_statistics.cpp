@@ -12,8 +12,7 @@ namespace common {
 
 using namespace imageutils_internal;
 
-void BasicImage::obtain_black_pixel_statistics(double* mean_x, double* mean_y, double* deviation_x,
-                                               double* deviation_y,
+void BasicImage::obtain_black_pixel_statistics(double* mean_x, double* mean_y, double* deviation_x, double* deviation_y,
                                                const boost::shared_ptr<ImageStatsMappingTables>* tables) const {
     require_binary(*this);
     boost::shared_ptr<ImageStatsMappingTables> shared =

@@ -92,7 +92,9 @@ void directional_gradient_images(const Image& image, std::vector<boost::shared_p
         for (int y = 0; y + 1 < h; ++y) {
             unsigned char* out = result->row(y);
             const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-            for (int x = 0; x + 1 < w; ++x) out[x] = relief(gx[base + static_cast<std::size_t>(x)] * c + gy[base + static_cast<std::size_t>(x)] * s, norm);
+            for (int x = 0; x + 1 < w; ++x)
+                out[x] = relief(gx[base + static_cast<std::size_t>(x)] * c + gy[base + static_cast<std::size_t>(x)] * s,
+                                norm);
         }
         made.push_back(result);
     }

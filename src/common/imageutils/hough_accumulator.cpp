@@ -20,7 +20,9 @@ int ring_distance_to_black(const Image& image, int x, int y, int limit) {
     // Past the farthest image border no ring holds a pixel.
     const long long reach = std::max(std::max<long long>(x, w - 1 - x), std::max<long long>(y, h - 1 - y));
     const long long last = std::min<long long>(limit, reach);
-    auto black = [&](long long c, long long r) { return image.get_pixel(static_cast<int>(c), static_cast<int>(r)) == 1; };
+    auto black = [&](long long c, long long r) {
+        return image.get_pixel(static_cast<int>(c), static_cast<int>(r)) == 1;
+    };
     for (long long d = 1; d <= last; ++d) {
         const long long c0 = std::max(x - d, 0LL), c1 = std::min(x + d, w - 1);
         for (const long long r : {y - d, y + d}) {

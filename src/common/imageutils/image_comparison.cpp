@@ -28,8 +28,8 @@ bool rows_alike(const Image& a, const Image& b) {
 bool rows_equal(const Image& a, const Image& b) {
     const int w = a.width();
     const bool binary = a.image_type() == IMAGE_BINARY;
-    const std::size_t bytes = binary ? static_cast<std::size_t>(w / 8)
-                                     : static_cast<std::size_t>(w) * (a.image_type() == IMAGE_RGB ? 3 : 1);
+    const std::size_t bytes =
+        binary ? static_cast<std::size_t>(w / 8) : static_cast<std::size_t>(w) * (a.image_type() == IMAGE_RGB ? 3 : 1);
     const unsigned char tail = binary ? bits::kLeadingBits[w % 8] : 0;
     for (int y = 0; y < a.height(); ++y) {
         const unsigned char* ra = a.row(y);
@@ -61,7 +61,8 @@ void require_packed_pair(const Image& image, const Image& other) {
 int channel_difference(unsigned int a, unsigned int b) {
     int largest = 0;
     for (int shift = 0; shift < 24; shift += 8)
-        largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        largest =
+            std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
     return largest;
 }
 
@@ -110,7 +111,8 @@ bool BasicImage::equals_within_percentage(const Image& other, double percent) co
 int BasicImage::count_differing_pixels(const Image& other) const {
     require_packed_pair(*this, other);
     long long count = 0;
-    for (int y = 0; y < image_height; ++y) count += packed::count_bits(row(y), other.row(y), image_width, packed::Xor{});
+    for (int y = 0; y < image_height; ++y)
+        count += packed::count_bits(row(y), other.row(y), image_width, packed::Xor{});
     return saturated_int(count);
 }
 
@@ -133,7 +135,8 @@ double BasicImage::mismatch_distance_score(const Image& other) const {
     double sum = 0.0;
     auto add = [&](int x, int y) {
         const bool black_here = get_pixel(x, y) == 1;
-        const int d = black_here ? ring_distance_to_black(other, x, y, kLimit) : ring_distance_to_black(*this, x, y, kLimit);
+        const int d =
+            black_here ? ring_distance_to_black(other, x, y, kLimit) : ring_distance_to_black(*this, x, y, kLimit);
         sum += static_cast<double>(d) * d;
     };
     if (packed_at_bit_zero(*this) && packed_at_bit_zero(other)) {

@@ -65,19 +65,34 @@ inline int popcount64(std::uint64_t v) {
 // Byte operators for combine_bits and count_bits: the new destination byte from the
 // destination byte d and the source byte s (count_bits: the bits to count).
 struct Copy {
-    template <class T> T operator()(T, T s) const { return s; }
+    template <class T>
+    T operator()(T, T s) const {
+        return s;
+    }
 };
 struct Or {
-    template <class T> T operator()(T d, T s) const { return d | s; }
+    template <class T>
+    T operator()(T d, T s) const {
+        return d | s;
+    }
 };
 struct And {
-    template <class T> T operator()(T d, T s) const { return d & s; }
+    template <class T>
+    T operator()(T d, T s) const {
+        return d & s;
+    }
 };
 struct AndNot {
-    template <class T> T operator()(T d, T s) const { return d & ~s; }
+    template <class T>
+    T operator()(T d, T s) const {
+        return d & ~s;
+    }
 };
 struct Xor {
-    template <class T> T operator()(T d, T s) const { return d ^ s; }
+    template <class T>
+    T operator()(T d, T s) const {
+        return d ^ s;
+    }
 };
 
 // Combines the count bits of src from bit src_bit with the count bits of dst from bit dst_bit:
@@ -93,10 +108,10 @@ void combine_bits(unsigned char* dst, long long dst_bit, const unsigned char* sr
     src += src_bit >> 3;
     const int d0 = static_cast<int>(dst_bit & 7);
     const int s0 = static_cast<int>(src_bit & 7);
-    const long long end = d0 + count;             // one past the range, in bits from dst[0]
-    const long long last = (end - 1) >> 3;        // last destination byte of the range
+    const long long end = d0 + count;       // one past the range, in bits from dst[0]
+    const long long last = (end - 1) >> 3;  // last destination byte of the range
     const long long src_last = (s0 + count - 1) >> 3;
-    const int delta = s0 - d0;                    // source bit of destination bit 0, -7..7
+    const int delta = s0 - d0;  // source bit of destination bit 0, -7..7
     const int shift = delta & 7;
     const long long offset = delta < 0 ? -1 : 0;  // source byte of destination byte k: k + offset
 

@@ -44,7 +44,8 @@ void paint_map(const BasicImage& image, Image& output, int a, int b, bool horizo
     const std::vector<unsigned char> levels = path_level_table(a, b);
     auto level_of = [&](long long length) {
         const long long k = length - a;
-        return k >= 0 && k < static_cast<long long>(levels.size()) ? levels[static_cast<std::size_t>(k)] : levels.back();
+        return k >= 0 && k < static_cast<long long>(levels.size()) ? levels[static_cast<std::size_t>(k)]
+                                                                   : levels.back();
     };
     BasicImage map(h, w, IMAGE_GRAY, image.x_resolution(), image.y_resolution());
     map.fill_white();

@@ -30,7 +30,8 @@ struct Walk {
 // along / across is the tangent of the angle from the across axis.
 bool within_ten_degrees(long long along, long long across) {
     if (across == 0) return true;
-    const double angle = std::abs(std::atan(static_cast<double>(along) / static_cast<double>(across))) * kDegreesPerRadian;
+    const double angle =
+        std::abs(std::atan(static_cast<double>(along) / static_cast<double>(across))) * kDegreesPerRadian;
     return angle > 80 && angle < 100;
 }
 
@@ -57,8 +58,8 @@ int trace(const BasicImage& image, const Walk& walk, int min_points, int* y, int
     int turns = 0, straight_count = walk.straight_start, n = 0;
     int across = start_across;
     record(n++, start_along, across);
-    for (int along = start_along + walk.step; n < path_capacity && (walk.step > 0 ? along <= walk.last : along >= walk.last);
-         along += walk.step) {
+    for (int along = start_along + walk.step;
+         n < path_capacity && (walk.step > 0 ? along <= walk.last : along >= walk.last); along += walk.step) {
         if (pixel(along, across) == kWhite) {
             if (across > 0 && pixel(along, across - 1) == kBlack) {
                 --across;

@@ -37,8 +37,8 @@ void require_strips(const BasicImage& image, int n) {
 void copy_pixels(const BasicImage& source, int y, int first, int count, BasicImage& target, int target_y) {
     if (count <= 0) return;
     if (source.image_type() == IMAGE_BINARY) {
-        packed::combine_bits(target.row(target_y), 0, source.row(y), static_cast<long long>(source.bit_offset()) + first,
-                             count, packed::Copy{});
+        packed::combine_bits(target.row(target_y), 0, source.row(y),
+                             static_cast<long long>(source.bit_offset()) + first, count, packed::Copy{});
         return;
     }
     const std::size_t bpp = source.image_type() == IMAGE_RGB ? 3 : 1;
@@ -47,7 +47,8 @@ void copy_pixels(const BasicImage& source, int y, int first, int count, BasicIma
 }
 
 boost::shared_ptr<BasicImage> new_like(const BasicImage& image, int height, int width) {
-    return boost::make_shared<BasicImage>(height, width, image.image_type(), image.x_resolution(), image.y_resolution());
+    return boost::make_shared<BasicImage>(height, width, image.image_type(), image.x_resolution(),
+                                          image.y_resolution());
 }
 
 }  // namespace

@@ -16,8 +16,12 @@ public:
     // A zero-filled, owning matrix. Throws std::bad_alloc when the values cannot be allocated.
     Image(int width, int height, int windowWidth, int windowHeight)
         : ownsData_(true),
-          data_(new T[static_cast<std::size_t>(width > 0 ? width : 0) * static_cast<std::size_t>(height > 0 ? height : 0)]()),
-          width_(width), height_(height), windowWidth_(windowWidth), windowHeight_(windowHeight) {}
+          data_(new T[static_cast<std::size_t>(width > 0 ? width : 0) *
+                      static_cast<std::size_t>(height > 0 ? height : 0)]()),
+          width_(width),
+          height_(height),
+          windowWidth_(windowWidth),
+          windowHeight_(windowHeight) {}
     ~Image() {
         if (ownsData_) delete[] data_;
     }

@@ -53,7 +53,8 @@ void threshold_by_local_statistics(const common::Image& grey, common::BasicImage
         }
         darkest = smallest;
         const double* d = deviation.data();
-        for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i) widest = std::max(widest, d[i]);
+        for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i)
+            widest = std::max(widest, d[i]);
     }
 
     std::vector<double> thresholds(static_cast<std::size_t>(last - first + 1));

@@ -163,9 +163,8 @@ const common::Image& OminBinarization::chose_current_scale_img(const common::Ima
 }
 
 void OminBinarization::perform_sauvola_binarization(const common::Image& scaleImage, const Image<double>& mean,
-                                                    const Image<double>& deviation,
-                                                    Image<unsigned char>& thresholds, common::BasicImage& binary,
-                                                    int, double k, bool) {
+                                                    const Image<double>& deviation, Image<unsigned char>& thresholds,
+                                                    common::BasicImage& binary, int, double k, bool) {
     const int w = scaleImage.width();
     const int h = scaleImage.height();
     binary.reset(h, w, common::IMAGE_BINARY, 300, 300);
@@ -228,7 +227,8 @@ void OminBinarization::propagate_image(common::Image& map) {
     unsigned char* const bytes = map.row(0);
     std::fill(bytes, bytes + w, 255);
     std::fill(bytes + static_cast<std::ptrdiff_t>(h - 1) * w, bytes + static_cast<std::ptrdiff_t>(h) * w, 255);
-    for (int y = 0; y < h; ++y) bytes[static_cast<std::ptrdiff_t>(y) * w] = bytes[static_cast<std::ptrdiff_t>(y) * w + w - 1] = 255;
+    for (int y = 0; y < h; ++y)
+        bytes[static_cast<std::ptrdiff_t>(y) * w] = bytes[static_cast<std::ptrdiff_t>(y) * w + w - 1] = 255;
     if (h < 3 || w < 3) return;
 
     // Neighbours in the order left, upper left, up, upper right, right, lower right, down,
@@ -297,7 +297,7 @@ void OminBinarization::create_binary_image_from_scale(const common::Image& grey,
     // paints, leave the pixel white.
     struct Scale {
         const Image<unsigned char>* thresholds = nullptr;
-        int coarsening = 0;                 // s - first: map places per threshold place, as a shift
+        int coarsening = 0;                  // s - first: map places per threshold place, as a shift
         const unsigned char* row = nullptr;  // the threshold row of the map row being prepared
     };
     std::array<Scale, 256> scales{};
@@ -329,7 +329,8 @@ void OminBinarization::create_binary_image_from_scale(const common::Image& grey,
             for (int mx = 0; mx < mw; ++mx) {
                 const Scale& scale = scales[m[mx]];
                 const unsigned char t =
-                    scale.row == nullptr ? 0 : scale.row[std::min(mx >> scale.coarsening, scale.thresholds->width() - 1)];
+                    scale.row == nullptr ? 0
+                                         : scale.row[std::min(mx >> scale.coarsening, scale.thresholds->width() - 1)];
                 const int begin = std::min(width, mx * span);
                 const int end = mx + 1 == mw ? width : std::min(width, begin + span);
                 for (int x = begin; x < end; ++x) rowThresholds[static_cast<std::size_t>(x)] = t;
@@ -346,7 +347,8 @@ void OminBinarization::create_binary_image_from_scale(const common::Image& grey,
         for (; x + 16 <= width; x += 16) {
             const __m128i gv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + x));
             const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + x));
-            const unsigned at_least = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(gv, tv), tv)));
+            const unsigned at_least =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(gv, tv), tv)));
             const unsigned below = ~at_least & 0xFFFFu;
             bits[x >> 3] |= kReversedBits[below & 0xFF];
             bits[(x >> 3) + 1] |= kReversedBits[below >> 8];

@@ -15,9 +15,9 @@
 #include "common/image/image.h"
 #include "geometric/binarization/binarization.h"
 #include "geometric/binarization/image_matrix.h"
-#include "geometric/filters/image_pyramid.h"
 #include "geometric/binarization/omin_para.h"
 #include "geometric/binarization/resolution_estimator.h"
+#include "geometric/filters/image_pyramid.h"
 
 namespace geometric {
 

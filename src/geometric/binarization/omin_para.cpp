@@ -5,14 +5,23 @@
 namespace geometric {
 
 OminPara::OminPara()
-    : estimateCharacterSize_(false), lastScale_(3), firstScale_(1), brightLimit_(200), flatnessLimit_(20.0),
-      smallPageSide_(1000), pyramidMaxSide_(750), pyramidMinSide_(650), k_(0.1f) {}
+    : estimateCharacterSize_(false),
+      lastScale_(3),
+      firstScale_(1),
+      brightLimit_(200),
+      flatnessLimit_(20.0),
+      smallPageSide_(1000),
+      pyramidMaxSide_(750),
+      pyramidMinSide_(650),
+      k_(0.1f) {}
 
 OminPara::OminPara(const OminPara&) = default;
 OminPara& OminPara::operator=(const OminPara&) = default;
 OminPara::~OminPara() = default;
 
-int OminPara::last_scale_in_use() const { return std::max<int>(firstScale_, std::min<int>(lastScale_, kCoarsestScale)); }
+int OminPara::last_scale_in_use() const {
+    return std::max<int>(firstScale_, std::min<int>(lastScale_, kCoarsestScale));
+}
 
 void OminPara::set_up_scale_definitions(int window) {
     double pixels = static_cast<double>(window) * window;

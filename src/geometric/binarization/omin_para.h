@@ -31,12 +31,12 @@ struct OVELIN_API OminPara {
     // firstScale_.
     int last_scale_in_use() const;
 
-    bool estimateCharacterSize_;                             // ask the character-size estimate for the window
+    bool estimateCharacterSize_;                               // ask the character-size estimate for the window
     std::vector<std::pair<double, double>> scaleDefinitions_;  // blob pixel counts (minimum, maximum) a scale keeps
-    std::int32_t lastScale_;                                 // last scale to binarize
-    std::int32_t firstScale_;                                // first scale to binarize, 0 to kCoarsestScale
-    std::int32_t brightLimit_;                               // grey values above it get no statistical threshold
-    double flatnessLimit_;    // windows with mean / (deviation + 1e-10) at least this get none either
+    std::int32_t lastScale_;                                   // last scale to binarize
+    std::int32_t firstScale_;                                  // first scale to binarize, 0 to kCoarsestScale
+    std::int32_t brightLimit_;                                 // grey values above it get no statistical threshold
+    double flatnessLimit_;         // windows with mean / (deviation + 1e-10) at least this get none either
     std::int32_t smallPageSide_;   // pages whose larger side is at most this start at scale 0
     std::int32_t pyramidMaxSide_;  // sides of the image pyramid (ImagePyramid)
     std::int32_t pyramidMinSide_;

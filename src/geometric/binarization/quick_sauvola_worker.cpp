@@ -120,8 +120,8 @@ bool QuickSauvolaWorker::run() {
 }
 
 void QuickSauvolaWorker::compute_integral_statistics(unsigned char* pixels, unsigned char* output, int width,
-                                                     int height, int window, float k, int darkLimit,
-                                                     int brightLimit, bool wideMargin) {
+                                                     int height, int window, float k, int darkLimit, int brightLimit,
+                                                     bool wideMargin) {
     if (window < 1) throw Geometricexception("The window size must be at least 1");
     const int smaller = std::min(width, height);
     if (window > smaller) throw Geometricexception(" The window size is too large");

@@ -9,7 +9,12 @@ namespace geometric {
 
 struct OVELIN_API SauvolaPara {
     SauvolaPara()
-        : smoothWeight_(2), smoothing_(true), darkLimit_(50), brightLimit_(200), windowSize_(35), k_(0.2f),
+        : smoothWeight_(2),
+          smoothing_(true),
+          darkLimit_(50),
+          brightLimit_(200),
+          windowSize_(35),
+          k_(0.2f),
           wideMargin_(true) {}
 
     std::int32_t smoothWeight_;  // weight of the centre pixel in the 3 x 3 smoothing, 0 or more

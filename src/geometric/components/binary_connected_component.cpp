@@ -173,12 +173,13 @@ bool visit_clipped_runs(const Element* c, const common::Image& binary, const cha
 bool BinaryConnectedComponent::is_thick_blob(const common::Image& picture) const {
     return visit_clipped_runs(this, picture, "blobs are compared with a binary image",
                               [](const unsigned char* row, int first, int last) {
-                                  return BinaryImageOperator::check_black_run(row, first, last - first + 1);
-                              });
+        return BinaryImageOperator::check_black_run(row, first, last - first + 1);
+    });
 }
 
 void BinaryConnectedComponent::draw_bits(common::BasicImage& binary, bool set) const {
-    visit_clipped_runs(this, binary, "blobs are drawn into a binary image", [set](unsigned char* row, int first, int last) {
+    visit_clipped_runs(this, binary, "blobs are drawn into a binary image",
+                       [set](unsigned char* row, int first, int last) {
         for (int x = first; x <= last; ++x) {
             const unsigned char mask = common::bits::kSetMask[x & 7];
             if (set) row[x >> 3] = static_cast<unsigned char>(row[x >> 3] | mask);

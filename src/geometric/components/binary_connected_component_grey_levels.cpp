@@ -36,7 +36,8 @@ void visit_pixels(const BinaryConnectedComponent* c, const common::Image& binary
             const unsigned char* binary_row = binary.row(y);
             const unsigned char* dilated_row = dilated.row(y);
             const unsigned char* grey_row = grey.row(y);
-            for (int x = r.first->first; x <= r.first->last; ++x) visit(x, y, grey_row[x], binary_row, dilated_row, grey_row);
+            for (int x = r.first->first; x <= r.first->last; ++x)
+                visit(x, y, grey_row[x], binary_row, dilated_row, grey_row);
         }
     }
 }
@@ -52,8 +53,9 @@ void BinaryConnectedComponent::fore_back_neighbor(const common::Image& binary, c
     const int radius = window / 2;
     std::int64_t all_sum = 0, interior_sum = 0, background_sum = 0;
     std::int64_t all_count = 0, interior_count = 0, background_count = 0;
-    visit_pixels(this, binary, dilated, grey, [&](int x, int y, int g, const unsigned char* binary_row,
-                                                  const unsigned char* dilated_row, const unsigned char* grey_row) {
+    visit_pixels(this, binary, dilated, grey,
+                 [&](int x, int y, int g, const unsigned char* binary_row, const unsigned char* dilated_row,
+                     const unsigned char* grey_row) {
         all_sum += g;
         ++all_count;
         if (!BinaryImageOperator::in_the_blob_contour(binary_row, x, y, height, width, stride)) {
@@ -61,8 +63,8 @@ void BinaryConnectedComponent::fore_back_neighbor(const common::Image& binary, c
             ++interior_count;
             return;
         }
-        const int level =
-            BinaryImageOperator::calculate_background_average(dilated_row, grey_row, x, y, height, width, stride, radius);
+        const int level = BinaryImageOperator::calculate_background_average(dilated_row, grey_row, x, y, height, width,
+                                                                            stride, radius);
         if (level == -1) return;
         background_sum += level;
         ++background_count;
@@ -81,8 +83,9 @@ void BinaryConnectedComponent::compression_cost(const common::Image& binary, con
     const int radius = window / 2;
     double all_deviation = 0.0, interior_deviation = 0.0, background_deviation = 0.0;
     std::int64_t pixels = 0, interior = 0, samples = 0;
-    visit_pixels(this, binary, dilated, grey, [&](int x, int y, int g, const unsigned char* binary_row,
-                                                  const unsigned char* dilated_row, const unsigned char* grey_row) {
+    visit_pixels(this, binary, dilated, grey,
+                 [&](int x, int y, int g, const unsigned char* binary_row, const unsigned char* dilated_row,
+                     const unsigned char* grey_row) {
         ++pixels;
         const int overall = g - levels.overall_level;
         all_deviation += static_cast<double>(overall * overall);

@@ -66,7 +66,8 @@ void ConnectedComponentCalculator::formulate_connected_components(const common::
     }
 }
 
-void ConnectedComponentCalculator::record_runs(const RunsInLine& runs, int row, BinaryConnectedComponent* const* owners) {
+void ConnectedComponentCalculator::record_runs(const RunsInLine& runs, int row,
+                                               BinaryConnectedComponent* const* owners) {
     for (const BinaryRun& run : runs) (*owners++)->stroke.runs.emplace_back(&run, row);
 }
 
@@ -120,7 +121,9 @@ BinaryConnectedComponentIterator ConnectedComponentCalculator::begin() {
     return it;
 }
 
-BinaryConnectedComponentIterator ConnectedComponentCalculator::end() { return BinaryConnectedComponentIterator(pool.end()); }
+BinaryConnectedComponentIterator ConnectedComponentCalculator::end() {
+    return BinaryConnectedComponentIterator(pool.end());
+}
 
 int ConnectedComponentCalculator::size() {
     int count = 0;
@@ -177,7 +180,8 @@ void ConnectedComponentCalculator::calculate_label_image(const common::Image& pa
                 const long long y = static_cast<long long>(r.second) + border;
                 if (y < 0 || y >= grid_height) continue;
                 const long long first = std::max<long long>(static_cast<long long>(r.first->first) + border, 0);
-                const long long last = std::min<long long>(static_cast<long long>(r.first->last) + border, grid_width - 1);
+                const long long last =
+                    std::min<long long>(static_cast<long long>(r.first->last) + border, grid_width - 1);
                 if (first > last) continue;
                 int* cells = labels.data() + y * grid_width;
                 std::fill(cells + first, cells + last + 1, label);

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace geometric {
 
 template <typename T>
@@ -52,7 +51,9 @@ public:
     bool first_block_empty() const { return blocks_.front().empty(); }
     std::size_t block_count() const { return blocks_.size(); }
 
-    NoDeletePoolAllocatorIterator<T> begin() { return NoDeletePoolAllocatorIterator<T>(blocks_.begin(), blocks_.end()); }
+    NoDeletePoolAllocatorIterator<T> begin() {
+        return NoDeletePoolAllocatorIterator<T>(blocks_.begin(), blocks_.end());
+    }
     NoDeletePoolAllocatorIterator<T> end() { return NoDeletePoolAllocatorIterator<T>(blocks_.end(), blocks_.end()); }
 
 private:

@@ -60,9 +60,13 @@ public:
     StrokeRunAllocator select_on_container_copy_construction() const { return StrokeRunAllocator(); }
 
     template <typename U>
-    bool operator==(const StrokeRunAllocator<U>& other) const noexcept { return arena == other.arena; }
+    bool operator==(const StrokeRunAllocator<U>& other) const noexcept {
+        return arena == other.arena;
+    }
     template <typename U>
-    bool operator!=(const StrokeRunAllocator<U>& other) const noexcept { return arena != other.arena; }
+    bool operator!=(const StrokeRunAllocator<U>& other) const noexcept {
+        return arena != other.arena;
+    }
 
     StrokeRunArena* arena;
 };

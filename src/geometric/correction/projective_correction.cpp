@@ -121,8 +121,8 @@ void ProjectiveCorrection::perspective_transformation_general(unsigned char* sou
                                                               int source_width, int source_height, int output_width,
                                                               int output_height,
                                                               const std::vector<Geocoordinate<float>>& corners) {
-    const WarpPlan plan = make_warp_plan(corners, source, source_width, source_height, destination, output_width,
-                                         output_height);
+    const WarpPlan plan =
+        make_warp_plan(corners, source, source_width, source_height, destination, output_width, output_height);
     const Sampling sampling(inputImage_->image_type(), source_width, para_.interpolationType_);
     // Automatic filling is estimated once, when the first pixel outside the input needs it.
     WarpFilling filling(
@@ -165,7 +165,9 @@ void ProjectiveCorrection::find_above_median_color(int count, const unsigned cha
         lumas[static_cast<std::size_t>(i)] = {common::weighted_grey(s[0], s[1], s[2]), i};
     }
     std::stable_sort(lumas.begin(), lumas.end(),
-                     [](const std::pair<unsigned, int>& l, const std::pair<unsigned, int>& r) { return l.first > r.first; });
+                     [](const std::pair<unsigned, int>& l, const std::pair<unsigned, int>& r) {
+        return l.first > r.first;
+    });
     unsigned sums[3] = {0, 0, 0};
     for (int i = 0; i < kept; ++i) {
         const unsigned char* s = samples + 3 * static_cast<std::ptrdiff_t>(lumas[static_cast<std::size_t>(i)].second);
@@ -180,8 +182,8 @@ void ProjectiveCorrection::get_pixels_on_hor_line(Geocoordinate<float>& from, Ge
     // A vertical side has no row as a function of the column.
     if (std::fabs(dx) <= kVerticalTolerance) return;
     const double a = static_cast<float>(from.y - to.y) / dx, b = -1.0, c = to.y - to.x * a;
-    sample_side(from.x, from.y, to.x, to.y, [a, b, c](int x) { return bounded_int(-(a * x + c) / b); }, false, inward,
-                samples);
+    sample_side(
+        from.x, from.y, to.x, to.y, [a, b, c](int x) { return bounded_int(-(a * x + c) / b); }, false, inward, samples);
 }
 
 void ProjectiveCorrection::get_pixels_on_ver_line(Geocoordinate<float>& from, Geocoordinate<float>& to,
@@ -195,8 +197,8 @@ void ProjectiveCorrection::get_pixels_on_ver_line(Geocoordinate<float>& from, Ge
     }
     // A horizontal side has no column as a function of the row.
     if (a == 0.0) return;
-    sample_side(from.y, from.x, to.y, to.x, [a, b, c](int y) { return bounded_int(-(b * y + c) / a); }, true, inward,
-                samples);
+    sample_side(
+        from.y, from.x, to.y, to.x, [a, b, c](int y) { return bounded_int(-(b * y + c) / a); }, true, inward, samples);
 }
 
 // The side is walked along one axis (x for top and bottom, y for left and right), the other

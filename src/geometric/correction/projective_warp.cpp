@@ -59,8 +59,7 @@ inline void warp_pixel(const SourceFrame& frame, const Rule& rule, WarpFilling& 
         const int ix = _mm_cvtsi128_si32(whole), iy = _mm_cvtsi128_si32(_mm_srli_si128(whole, 4));
         const float fx = _mm_cvtss_f32(fraction), fy = _mm_cvtss_f32(_mm_shuffle_ps(fraction, fraction, 1));
         const unsigned char* p = frame.pixels + iy * frame.row + static_cast<std::ptrdiff_t>(ix) * bpp;
-        if (Ahead && iy + 3 < frame.height)
-            _mm_prefetch(reinterpret_cast<const char*>(p + 2 * frame.row), _MM_HINT_T0);
+        if (Ahead && iy + 3 < frame.height) _mm_prefetch(reinterpret_cast<const char*>(p + 2 * frame.row), _MM_HINT_T0);
         if (direct) {
             rule(p, fx, fy, out);
             return;
@@ -169,11 +168,17 @@ struct RowPlanner {
     const double *sum_x, *sum_y, *sum_w;
 
     OVELIN_AVX2 RowPlanner(const SourceFrame& frame, const ColumnSums& sums, const WarpTriple& base)
-        : base_x(_mm256_set1_pd(base.x)), base_y(_mm256_set1_pd(base.y)), base_w(_mm256_set1_pd(base.w)),
-          one(_mm256_set1_pd(1.0)), interior_width(_mm256_set1_pd(frame.interior_width)),
-          interior_height(_mm256_set1_pd(frame.interior_height)), row(_mm_set1_epi32(static_cast<int>(frame.row))),
+        : base_x(_mm256_set1_pd(base.x)),
+          base_y(_mm256_set1_pd(base.y)),
+          base_w(_mm256_set1_pd(base.w)),
+          one(_mm256_set1_pd(1.0)),
+          interior_width(_mm256_set1_pd(frame.interior_width)),
+          interior_height(_mm256_set1_pd(frame.interior_height)),
+          row(_mm_set1_epi32(static_cast<int>(frame.row))),
           ahead(reinterpret_cast<std::uintptr_t>(frame.pixels) + 2 * static_cast<std::uintptr_t>(frame.row)),
-          sum_x(sums.x), sum_y(sums.y), sum_w(sums.w) {}
+          sum_x(sums.x),
+          sum_y(sums.y),
+          sum_w(sums.w) {}
 
     // Four columns of the row from `column`, into the plan from `slot`; their interior mask.
     OVELIN_AVX2 int plan4(int column, int slot, ChunkPlan& plan) const {
@@ -257,9 +262,9 @@ struct GreyLinearKernel {
         const __m256i values = _mm256_cvttps_epi32(blend8(upper, lower, vy, gy));
         // The low bytes: four in the first word of each half, then both words side by side.
         constexpr char z = -1;
-        const __m256i low_bytes = _mm256_shuffle_epi8(
-            values, _mm256_setr_epi8(0, 4, 8, 12, z, z, z, z, z, z, z, z, z, z, z, z,  //
-                                     0, 4, 8, 12, z, z, z, z, z, z, z, z, z, z, z, z));
+        const __m256i low_bytes =
+            _mm256_shuffle_epi8(values, _mm256_setr_epi8(0, 4, 8, 12, z, z, z, z, z, z, z, z, z, z, z, z,  //
+                                                         0, 4, 8, 12, z, z, z, z, z, z, z, z, z, z, z, z));
         const __m256i packed = _mm256_permutevar8x32_epi32(low_bytes, _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
     }
@@ -305,13 +310,12 @@ struct ColourLinearKernel {
     template <int K>
     OVELIN_AVX2 static __m256i place(__m256i values) {
         constexpr char z = -1, a = 0, b = 4, c = 8, d = 12;
-        const __m256i pick =
-            K == 0 ? _mm256_setr_epi8(a, z, z, b, z, z, c, z, z, d, z, z, z, z, z, z,  //
-                                      a, z, z, b, z, z, c, z, z, d, z, z, z, z, z, z)
-            : K == 1 ? _mm256_setr_epi8(z, a, z, z, b, z, z, c, z, z, d, z, z, z, z, z,  //
-                                        z, a, z, z, b, z, z, c, z, z, d, z, z, z, z, z)
-                     : _mm256_setr_epi8(z, z, a, z, z, b, z, z, c, z, z, d, z, z, z, z,  //
-                                        z, z, a, z, z, b, z, z, c, z, z, d, z, z, z, z);
+        const __m256i pick = K == 0   ? _mm256_setr_epi8(a, z, z, b, z, z, c, z, z, d, z, z, z, z, z, z,  //
+                                                         a, z, z, b, z, z, c, z, z, d, z, z, z, z, z, z)
+                             : K == 1 ? _mm256_setr_epi8(z, a, z, z, b, z, z, c, z, z, d, z, z, z, z, z,  //
+                                                         z, a, z, z, b, z, z, c, z, z, d, z, z, z, z, z)
+                                      : _mm256_setr_epi8(z, z, a, z, z, b, z, z, c, z, z, d, z, z, z, z,  //
+                                                         z, z, a, z, z, b, z, z, c, z, z, d, z, z, z, z);
         return _mm256_shuffle_epi8(values, pick);
     }
 
@@ -330,9 +334,9 @@ struct ColourLinearKernel {
         const Row top = load_row(frame.pixels, at), bottom = load_row(frame.pixels + frame.row, at);
         const __m256 one = _mm256_set1_ps(1.0f);
         const __m256 gx = _mm256_sub_ps(one, vx), gy = _mm256_sub_ps(one, vy);
-        const __m256i placed = _mm256_or_si256(
-            _mm256_or_si256(bilinear<0>(top, bottom, vx, gx, vy, gy), bilinear<1>(top, bottom, vx, gx, vy, gy)),
-            bilinear<2>(top, bottom, vx, gx, vy, gy));
+        const __m256i placed = _mm256_or_si256(_mm256_or_si256(bilinear<0>(top, bottom, vx, gx, vy, gy),
+                                                               bilinear<1>(top, bottom, vx, gx, vy, gy)),
+                                               bilinear<2>(top, bottom, vx, gx, vy, gy));
         // Pixels 0 to 3 from the lower half, 4 to 7 from the upper, 12 bytes each.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(placed));
         const __m128i upper_half = _mm256_extracti128_si256(placed, 1);
@@ -373,8 +377,8 @@ OVELIN_AVX2 void warp_avx2(const WarpPlan& plan, const SourceFrame& source, cons
                 }
                 const int column = (first + i) * kBlockColumns, end = std::min(column + kBlockColumns, width);
                 for (int c = column; c < end; ++c, out += bpp) {
-                    const __m128d position = _mm_div_pd(_mm_set_pd(base.y + sum_y[c], base.x + sum_x[c]),
-                                                        _mm_set1_pd(base.w + sum_w[c]));
+                    const __m128d position =
+                        _mm_div_pd(_mm_set_pd(base.y + sum_y[c], base.x + sum_x[c]), _mm_set1_pd(base.w + sum_w[c]));
                     warp_pixel<bpp>(frame, rule, filling, position, pixel, out);
                 }
             }
@@ -393,8 +397,7 @@ bool try_warp_avx2(const WarpPlan& plan, const SourceFrame& frame, const Rule&, 
     constexpr bool nearest = std::is_same<Rule, sampling_rules::Nearest>::value;
     constexpr bool linear = std::is_same<Rule, sampling_rules::Linear>::value;
     constexpr bool colour = std::is_same<Rule, sampling_rules::ColourLinear>::value;
-    if (!(nearest || linear || colour) || bytes_per_pixel != (colour ? 3 : 1) || !warp_avx2_available())
-        return false;
+    if (!(nearest || linear || colour) || bytes_per_pixel != (colour ? 3 : 1) || !warp_avx2_available()) return false;
     if (frame.row * std::max<std::ptrdiff_t>(plan.source_height, 1) > INT_MAX) return false;
     ColumnSums sums;
     if (!make_column_sums(plan, sums)) return false;
@@ -406,9 +409,8 @@ bool try_warp_avx2(const WarpPlan& plan, const SourceFrame& frame, const Rule&, 
 
 }  // namespace
 
-WarpPlan make_warp_plan(const std::vector<Geocoordinate<float>>& corners, const unsigned char* source,
-                        int source_width, int source_height, unsigned char* destination, int output_width,
-                        int output_height) {
+WarpPlan make_warp_plan(const std::vector<Geocoordinate<float>>& corners, const unsigned char* source, int source_width,
+                        int source_height, unsigned char* destination, int output_width, int output_height) {
     const float x0 = corners[0].x, y0 = corners[0].y;
     const float x1 = corners[1].x, y1 = corners[1].y;
     const float x2 = corners[2].x, y2 = corners[2].y;

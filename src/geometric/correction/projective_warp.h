@@ -32,9 +32,8 @@ struct WarpPlan {
 
 // The plan for corners top-left, top-right, bottom-right, bottom-left mapped onto an output
 // of output_width x output_height (both positive).
-WarpPlan make_warp_plan(const std::vector<Geocoordinate<float>>& corners, const unsigned char* source,
-                        int source_width, int source_height, unsigned char* destination, int output_width,
-                        int output_height);
+WarpPlan make_warp_plan(const std::vector<Geocoordinate<float>>& corners, const unsigned char* source, int source_width,
+                        int source_height, unsigned char* destination, int output_width, int output_height);
 
 // The filling colour of a warp, asked of its provider when the first pixel outside the input
 // needs it and kept for the rest of the warp.

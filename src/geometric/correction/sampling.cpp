@@ -11,15 +11,32 @@ int bytes_per_pixel_of(common::ImageType type) {
 }  // namespace
 
 Sampling::Sampling(common::ImageType type, int width, InterpolationType interpolation)
-    : interpolationOrder_(0), bytesPerPixel_(bytes_per_pixel_of(type)), rowStride_(bytesPerPixel_ * width),
+    : interpolationOrder_(0),
+      bytesPerPixel_(bytes_per_pixel_of(type)),
+      rowStride_(bytesPerPixel_ * width),
       rule_(interpolation) {
     if (bytesPerPixel_ == 0) return;
     switch (interpolation) {
-        case INTERPOLATION_NEAREST: sampler_ = &Sampling::sampling_nearest; interpolationOrder_ = 0; break;
-        case INTERPOLATION_BILINEAR: sampler_ = &Sampling::sampling_linear; interpolationOrder_ = 1; break;
-        case INTERPOLATION_BICUBIC: sampler_ = &Sampling::sampling_bicubic; interpolationOrder_ = 2; break;
-        case INTERPOLATION_YCBCR_BILINEAR: sampler_ = &Sampling::sampling_color; interpolationOrder_ = 2; break;
-        case INTERPOLATION_COLOR_BILINEAR: sampler_ = &Sampling::color_linear; interpolationOrder_ = 1; break;
+        case INTERPOLATION_NEAREST:
+            sampler_ = &Sampling::sampling_nearest;
+            interpolationOrder_ = 0;
+            break;
+        case INTERPOLATION_BILINEAR:
+            sampler_ = &Sampling::sampling_linear;
+            interpolationOrder_ = 1;
+            break;
+        case INTERPOLATION_BICUBIC:
+            sampler_ = &Sampling::sampling_bicubic;
+            interpolationOrder_ = 2;
+            break;
+        case INTERPOLATION_YCBCR_BILINEAR:
+            sampler_ = &Sampling::sampling_color;
+            interpolationOrder_ = 2;
+            break;
+        case INTERPOLATION_COLOR_BILINEAR:
+            sampler_ = &Sampling::color_linear;
+            interpolationOrder_ = 1;
+            break;
         default: break;
     }
 }
@@ -55,8 +72,8 @@ void Sampling::sampling_linear_1D(const unsigned char* first, float t, unsigned 
 }
 
 void Sampling::sampling_bicubic_1D(const unsigned char* first, float t, unsigned char* out, int step) const {
-    out[0] = static_cast<unsigned char>(
-        sampling_rules::cubic(first[0], first[step], first[2 * step], first[3 * step], t));
+    out[0] =
+        static_cast<unsigned char>(sampling_rules::cubic(first[0], first[step], first[2 * step], first[3 * step], t));
 }
 
 }  // namespace geometric

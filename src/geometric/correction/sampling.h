@@ -99,7 +99,8 @@ struct ColourLinear {
         const __m128 upper = blend_lanes(left_of(top, zero), right_of(top, zero), vx, gx);
         const __m128 lower = blend_lanes(left_of(bottom, zero), right_of(bottom, zero), vx, gx);
         const __m128i value = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(lower, vy), _mm_mul_ps(upper, gy)));
-        const auto packed = static_cast<unsigned>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(value, value), zero)));
+        const auto packed =
+            static_cast<unsigned>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(value, value), zero)));
         const auto low = static_cast<std::uint16_t>(packed);
         std::memcpy(out, &low, 2);
         out[2] = static_cast<unsigned char>(packed >> 16);

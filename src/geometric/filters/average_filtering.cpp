@@ -97,8 +97,8 @@ void average_by_rolling_table(const Rows& rows, int src_width, int src_height, u
 }
 
 template <typename Rows>
-void average(const Rows& rows, int src_width, int src_height, unsigned char* dst, int dst_width, int dst_height,
-             int kw, int kh, int x_offset, int y_offset) {
+void average(const Rows& rows, int src_width, int src_height, unsigned char* dst, int dst_width, int dst_height, int kw,
+             int kh, int x_offset, int y_offset) {
     if (kw < 1 || kh < 1 || kh / 2 >= src_height - kh / 2) return;
     if (255 * static_cast<std::int64_t>(kw) * kh <= INT32_MAX)
         average_by_rolling_table<std::uint32_t>(rows, src_width, src_height, dst, dst_width, dst_height, kw, kh,

@@ -63,12 +63,11 @@ void filter_by_column_sums(const Rows& rows, int margin, unsigned char* first_ro
 }
 
 template <typename Rows>
-void filter(const Rows& rows, int margin, unsigned char* first_row, std::ptrdiff_t stride, int output_rows,
-            int columns, int kw, int kh) {
+void filter(const Rows& rows, int margin, unsigned char* first_row, std::ptrdiff_t stride, int output_rows, int columns,
+            int kw, int kh) {
     if (255 * static_cast<std::int64_t>(kw) * kh <= INT32_MAX)
         filter_by_column_sums<std::uint32_t>(rows, margin, first_row, stride, output_rows, columns, kw, kh);
-    else
-        filter_by_column_sums<std::int64_t>(rows, margin, first_row, stride, output_rows, columns, kw, kh);
+    else filter_by_column_sums<std::int64_t>(rows, margin, first_row, stride, output_rows, columns, kw, kh);
 }
 
 }  // namespace

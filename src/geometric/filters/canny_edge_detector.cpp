@@ -133,8 +133,8 @@ void gradient_row(const unsigned char* grey, int rows, int columns, int y, signe
     gy[0] = scaled(across_columns(below, 1, 0, 1) - across_columns(above, 1, 0, 1));
     inner_derivatives(above, centre, below, mirror_above, mirror_below, last, gx, gy);
     gx[last] = scaled(across_rows(last) - across_rows(last - 1));
-    gy[last] = scaled(across_columns(below, last - 1, last, last - 1) -
-                      across_columns(above, last - 1, last, last - 1));
+    gy[last] =
+        scaled(across_columns(below, last - 1, last, last - 1) - across_columns(above, last - 1, last, last - 1));
     magnitudes(gx, gy, columns, magnitude);
 }
 
@@ -161,8 +161,8 @@ public:
     static int of(int gx, int gy) {
         const int ax = gx < 0 ? -gx : gx;
         const int ay = gy < 0 ? -gy : gy;
-        const int steep = static_cast<int>(ax < ay) | (static_cast<int>(gx < 0) & static_cast<int>(gy < 0) &
-                                                       static_cast<int>(ax == ay));
+        const int steep = static_cast<int>(ax < ay) |
+                          (static_cast<int>(gx < 0) & static_cast<int>(gy < 0) & static_cast<int>(ax == ay));
         return 4 * static_cast<int>(gx >= 0) + 2 * static_cast<int>(gy >= 0) + (1 - steep);
     }
     const std::ptrdiff_t* operator[](int sector) const { return offsets_[sector]; }
@@ -172,8 +172,7 @@ private:
 };
 
 // 1 when pixel p (magnitude c >= 1) is a local maximum across its gradient, else 0.
-inline int local_maximum(const unsigned char* p, int c, int gx, int gy, const Sectors& sectors,
-                         const Reciprocals& r) {
+inline int local_maximum(const unsigned char* p, int c, int gx, int gy, const Sectors& sectors, const Reciprocals& r) {
     const int xp = r.divide(-gx * 65536, c);
     const int yp = r.divide(gy * 65536, c);
     const std::ptrdiff_t* o = sectors[Sectors::of(gx, gy)];

@@ -15,8 +15,7 @@ struct ShapeAccess : common::BasicImage {
         image.*(&ShapeAccess::image_width) = width;
         image.*(&ShapeAccess::stride) = width;
         image.*(&ShapeAccess::image_height) = height;
-        image.*(&ShapeAccess::buffer_size) =
-            static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height);
+        image.*(&ShapeAccess::buffer_size) = static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height);
     }
 };
 
@@ -38,8 +37,12 @@ bool same_pixels(const common::Image& input, const common::BasicImage& output) {
 class Blocks {
 public:
     Blocks(const common::Image& input, common::BasicImage& output, int n)
-        : copy_(checked_source_copy(input, output, n)), page_(copy_ ? *copy_ : input), n_(n), width_(page_.width()),
-          columns_(width_ / n), rows_(page_.height() / n) {
+        : copy_(checked_source_copy(input, output, n)),
+          page_(copy_ ? *copy_ : input),
+          n_(n),
+          width_(page_.width()),
+          columns_(width_ / n),
+          rows_(page_.height() / n) {
         output.reset(rows_, columns_, common::IMAGE_GRAY, 300, 300);
     }
     int columns() const { return columns_; }
@@ -52,14 +55,16 @@ public:
         const unsigned char* first = first_row(j);
         std::uint32_t sum = 0;
         for (int r = 0; r < n_; ++r) {
-            const unsigned char* p = first + static_cast<std::ptrdiff_t>(r) * width_ + static_cast<std::ptrdiff_t>(i) * n_;
+            const unsigned char* p =
+                first + static_cast<std::ptrdiff_t>(r) * width_ + static_cast<std::ptrdiff_t>(i) * n_;
             for (int c = 0; c < n_; ++c) sum += p[c];
         }
         return sum / (static_cast<std::uint32_t>(n_) * static_cast<std::uint32_t>(n_));
     }
 
 private:
-    static common::BasicImage* checked_source_copy(const common::Image& input, const common::BasicImage& output, int n) {
+    static common::BasicImage* checked_source_copy(const common::Image& input, const common::BasicImage& output,
+                                                   int n) {
         require_grey(input);
         require_factor(n);
         return same_pixels(input, output) ? new common::BasicImage(input) : nullptr;
@@ -90,8 +95,8 @@ void ImageIntegerDownSampling::DownSampling2(const common::Image& input, common:
     // Rows lie width bytes apart from row 0; taken before the output's shape changes, which
     // in place is the input's shape too.
     const unsigned char* first = input.row(0);
-    if (in_place || (output.data() != nullptr && output.image_type() == common::IMAGE_GRAY &&
-                     output.size_in_bytes() == needed)) {
+    if (in_place ||
+        (output.data() != nullptr && output.image_type() == common::IMAGE_GRAY && output.size_in_bytes() == needed)) {
         change_image_dimension(output, w, h);
     } else {
         output.reset(h, w, common::IMAGE_GRAY, 300, 300);
@@ -130,7 +135,7 @@ void ImageIntegerDownSampling::DownSamplingN(const common::Image& input, common:
 }
 
 void ImageIntegerDownSampling::DownSamplingSummedAreaTable(const common::Image& input, common::BasicImage& output,
-                                                          int n) {
+                                                           int n) {
     const Blocks blocks(input, output, n);
     const int W = blocks.page_width();
     const int w = blocks.columns();

@@ -16,9 +16,7 @@ namespace geometric {
 class BufferRows {
 public:
     BufferRows(const unsigned char* pixels, int width) : pixels_(pixels), width_(width) {}
-    const unsigned char* row(int j, unsigned char*) const {
-        return pixels_ + static_cast<std::ptrdiff_t>(j) * width_;
-    }
+    const unsigned char* row(int j, unsigned char*) const { return pixels_ + static_cast<std::ptrdiff_t>(j) * width_; }
     int width() const { return width_; }
 
 private:

@@ -45,10 +45,8 @@ void Transpose::perform_transpose(const common::Image& in, common::BasicImage& o
     const int width = std::max(source.width(), 0);
     const int height = std::max(source.height(), 0);
     out.reset(width, height, type, source.y_resolution(), source.x_resolution());
-    if (type == common::IMAGE_GRAY)
-        transpose_pixels<1>(source, out);
-    else
-        transpose_pixels<3>(source, out);
+    if (type == common::IMAGE_GRAY) transpose_pixels<1>(source, out);
+    else transpose_pixels<3>(source, out);
 }
 
 }  // namespace geometric

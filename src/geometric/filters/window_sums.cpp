@@ -27,8 +27,8 @@ void add_running_sums(const unsigned char* __restrict line, int count, const std
         const __m128i high = within_lanes(_mm_unpacklo_epi8(_mm_srli_si128(bytes, 8), zero));
         // The first eight bytes' total joins the second eight.
         const __m128i low_total = _mm_unpackhi_epi16(_mm_shufflehi_epi16(low, 0xFF), zero);
-        __m128i sums[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
-                           _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
+        __m128i sums[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero), _mm_unpacklo_epi16(high, zero),
+                           _mm_unpackhi_epi16(high, zero)};
         sums[2] = _mm_add_epi32(sums[2], low_total);
         sums[3] = _mm_add_epi32(sums[3], low_total);
         for (int k = 0; k < 4; ++k) {
@@ -69,7 +69,10 @@ void running_sums(const std::uint32_t* __restrict values, int count, std::uint32
 }
 
 RoundedMean::RoundedMean(std::int64_t count)
-    : n_(count), count_(static_cast<double>(count)), reciprocal_(1.0 / (2.0 * static_cast<double>(count))),
-      count_single_(static_cast<float>(count)), reciprocal_single_(1.0f / (2.0f * static_cast<float>(count))) {}
+    : n_(count),
+      count_(static_cast<double>(count)),
+      reciprocal_(1.0 / (2.0 * static_cast<double>(count))),
+      count_single_(static_cast<float>(count)),
+      reciprocal_single_(1.0f / (2.0f * static_cast<float>(count))) {}
 
 }  // namespace geometric

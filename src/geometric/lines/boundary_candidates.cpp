@@ -28,11 +28,11 @@ void remove_unmarked_boundaries(std::vector<BoundingLine>& lines, const std::vec
 
 bool is_more_outward_boundary(const BoundingLine& a, const BoundingLine& b) {
     switch (a.position_) {
-    case geometric::BOUNDING_LINE_LEFT: return a.most_left_x() < b.most_left_x();
-    case geometric::BOUNDING_LINE_TOP: return a.most_top_y() < b.most_top_y();
-    case geometric::BOUNDING_LINE_RIGHT: return a.most_right_x() > b.most_right_x();
-    case geometric::BOUNDING_LINE_BOTTOM: return a.most_bottom_y() > b.most_bottom_y();
-    default: return true;
+        case geometric::BOUNDING_LINE_LEFT: return a.most_left_x() < b.most_left_x();
+        case geometric::BOUNDING_LINE_TOP: return a.most_top_y() < b.most_top_y();
+        case geometric::BOUNDING_LINE_RIGHT: return a.most_right_x() > b.most_right_x();
+        case geometric::BOUNDING_LINE_BOTTOM: return a.most_bottom_y() > b.most_bottom_y();
+        default: return true;
     }
 }
 

@@ -100,13 +100,13 @@ bool BoundingLineArrayWrapper::update_with_three_available_boundaries() {
 
     geometric::GeolineBasePoints<int> through;
     through.use_two_points(first.line_.points[near_end], second.line_.points[near_end]);
-    BoundingLine candidate(static_cast<BoundingLinePosition>(missing), through,
-                           geometric::BOUNDING_LINE_TYPE_CONTOUR);
+    BoundingLine candidate(static_cast<BoundingLinePosition>(missing), through, geometric::BOUNDING_LINE_TYPE_CONTOUR);
 
     Geocoordinate<int> x1(0, 0), x2(0, 0);
     calculate_line_intersection_int(opposite.line_, first.line_, x1);
     calculate_line_intersection_int(opposite.line_, second.line_, x2);
-    const double gaps = point_distance(x1, first.line_.points[far_end]) + point_distance(x2, second.line_.points[far_end]);
+    const double gaps =
+        point_distance(x1, first.line_.points[far_end]) + point_distance(x2, second.line_.points[far_end]);
     const double ratio = first.line_.length() / second.line_.length();
 
     if (geometric::folded_angle_difference(opposite.line_.angle(), candidate.line_.angle()) >=
@@ -203,8 +203,7 @@ bool BoundingLineArrayWrapper::combine_multiple_candidate_boundaries() {
             case BOUNDING_LINE_BOTTOM:
                 if (mean_y != height_ - 1) lists[BOUNDING_LINE_BOTTOM].push_back(side);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     bool had_own[4];

@@ -63,12 +63,7 @@ BoundingLinePosition vertical_of_corner(int corner) {
 }  // namespace
 
 BoundingLineArrayWrapper::BoundingLineArrayWrapper(int width, int height, const common::Image& image)
-    : width_(width),
-      height_(height),
-      image_(&image),
-      weakSideCount_(0.0f),
-      scores_{100.0},
-      geometryPassed_(false) {
+    : width_(width), height_(height), image_(&image), weakSideCount_(0.0f), scores_{100.0}, geometryPassed_(false) {
     initBoundingLineArray();
 }
 
@@ -134,8 +129,12 @@ int BoundingLineArrayWrapper::calculate_valid_boundary_number() const {
 
 bool BoundingLineArrayWrapper::are_four_boundaries_valid() const { return calculate_valid_boundary_number() == 4; }
 bool BoundingLineArrayWrapper::are_four_boundaries_invalid() const { return calculate_valid_boundary_number() == 0; }
-bool BoundingLineArrayWrapper::is_valid(BoundingLinePosition position) const { return boundaries_[position].is_valid(); }
-bool BoundingLineArrayWrapper::is_empty(BoundingLinePosition position) const { return boundaries_[position].is_empty(); }
+bool BoundingLineArrayWrapper::is_valid(BoundingLinePosition position) const {
+    return boundaries_[position].is_valid();
+}
+bool BoundingLineArrayWrapper::is_empty(BoundingLinePosition position) const {
+    return boundaries_[position].is_empty();
+}
 
 bool BoundingLineArrayWrapper::is_left_or_right_boundary_missing() const {
     return !is_valid(BOUNDING_LINE_LEFT) || !is_valid(BOUNDING_LINE_RIGHT);
@@ -213,8 +212,7 @@ BoundingLine& BoundingLineArrayWrapper::inferior_boundary(geometric::Direction d
     return first.line_.length() < second.line_.length() ? first : second;
 }
 
-bool BoundingLineArrayWrapper::obtain_cross_boundaries(int corner, BoundingLine*& horizontal,
-                                                       BoundingLine*& vertical) {
+bool BoundingLineArrayWrapper::obtain_cross_boundaries(int corner, BoundingLine*& horizontal, BoundingLine*& vertical) {
     if (corner < 0 || corner > 3) return false;
     horizontal = &boundaries_[horizontal_of_corner(corner)];
     vertical = &boundaries_[vertical_of_corner(corner)];
@@ -521,8 +519,7 @@ bool BoundingLineArrayWrapper::is_four_boundaries_ready(bool keep_small_as_candi
 // --- Grey-level checks.
 
 int BoundingLineArrayWrapper::grey_disparity(const BoundingLine& side) const {
-    return ImageCrossSectionProfiling<int>().calculate_edge_cross_section_disparity(*image_, side,
-                                                                                   kGrayProfileOffset);
+    return ImageCrossSectionProfiling<int>().calculate_edge_cross_section_disparity(*image_, side, kGrayProfileOffset);
 }
 
 bool BoundingLineArrayWrapper::examine_gray_disparity(BoundingLinePosition position, int& disparity) const {

@@ -51,8 +51,7 @@ bool BoundingLineJudger::setTwoVerticalLinePosition(BoundingLine& existing, Boun
     return set_pair(existing, line, kAlongX, halfWidth_);
 }
 
-bool BoundingLineJudger::formulateBoundingLine(std::vector<BoundingLine>& lines, BoundingLine& line,
-                                               bool horizontal) {
+bool BoundingLineJudger::formulateBoundingLine(std::vector<BoundingLine>& lines, BoundingLine& line, bool horizontal) {
     const Axis& axis = horizontal ? kAlongY : kAlongX;
     const float half = horizontal ? halfHeight_ : halfWidth_;
     const std::size_t n = lines.size();

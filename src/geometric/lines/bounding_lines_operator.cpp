@@ -13,8 +13,7 @@ namespace {
 using Side = BoundingLineProperty::Side;
 
 // The line serving side, or null when the property names none in lines.
-const BoundingLine* side_line(const std::vector<BoundingLine>& lines, const BoundingLineProperty& property,
-                              Side side) {
+const BoundingLine* side_line(const std::vector<BoundingLine>& lines, const BoundingLineProperty& property, Side side) {
     const std::int32_t index = property.sideIndices_[side];
     if (index < 0 || static_cast<std::size_t>(index) >= lines.size()) return nullptr;
     return &lines[static_cast<std::size_t>(index)];
@@ -60,11 +59,11 @@ void BoundingLinesOperator::initializeBoundingLineProperty(std::vector<BoundingL
         const auto index = static_cast<std::int32_t>(i);
         const bool vertical = line.position_ == BOUNDING_LINE_LEFT || line.position_ == BOUNDING_LINE_RIGHT;
         switch (line.position_) {
-        case BOUNDING_LINE_LEFT: property.sideIndices_[BoundingLineProperty::LEFT_SIDE] = index; break;
-        case BOUNDING_LINE_TOP: property.sideIndices_[BoundingLineProperty::TOP_SIDE] = index; break;
-        case BOUNDING_LINE_RIGHT: property.sideIndices_[BoundingLineProperty::RIGHT_SIDE] = index; break;
-        case BOUNDING_LINE_BOTTOM: property.sideIndices_[BoundingLineProperty::BOTTOM_SIDE] = index; break;
-        default: continue;
+            case BOUNDING_LINE_LEFT: property.sideIndices_[BoundingLineProperty::LEFT_SIDE] = index; break;
+            case BOUNDING_LINE_TOP: property.sideIndices_[BoundingLineProperty::TOP_SIDE] = index; break;
+            case BOUNDING_LINE_RIGHT: property.sideIndices_[BoundingLineProperty::RIGHT_SIDE] = index; break;
+            case BOUNDING_LINE_BOTTOM: property.sideIndices_[BoundingLineProperty::BOTTOM_SIDE] = index; break;
+            default: continue;
         }
         if (vertical) {
             property.verticalIndices_.push_back(index);

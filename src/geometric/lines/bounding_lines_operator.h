@@ -9,8 +9,8 @@
 
 #include "api/ovelin_export.h"
 #include "geometric/primitives/bounding_line.h"
-#include "geometric/primitives/geocoordinate.h"
 #include "geometric/primitives/bounding_line_property.h"
+#include "geometric/primitives/geocoordinate.h"
 
 namespace geometric {
 

@@ -244,8 +244,8 @@ void HoughTransform::peak(const Accumulator& accumulator, int& r, int& t, std::u
     t = static_cast<int>(best % static_cast<std::size_t>(angleCols_));
 }
 
-void HoughTransform::peak(const Accumulator& accumulator, const std::vector<int>& starts,
-                          const std::vector<int>& ends, int& r, int& t, std::uint32_t& votes) const {
+void HoughTransform::peak(const Accumulator& accumulator, const std::vector<int>& starts, const std::vector<int>& ends,
+                          int& r, int& t, std::uint32_t& votes) const {
     votes = 0;
     for (int rho = 0; rho < rhoBins_; ++rho) {
         const std::uint32_t* row = accumulator.data() + static_cast<std::size_t>(rho) * angleCols_;
@@ -429,9 +429,8 @@ int HoughTransform::obtain_best_parallel_line_index(const std::vector<double>& v
 }
 
 bool HoughTransform::obtain_largest_segment_around_selected_hough_line(const std::vector<int>& xs,
-                                                                       const std::vector<int>& ys,
-                                                                       const LineEnds& ends, int r, int t,
-                                                                       bool horizontal, GeolineBase& line,
+                                                                       const std::vector<int>& ys, const LineEnds& ends,
+                                                                       int r, int t, bool horizontal, GeolineBase& line,
                                                                        Geobox<int>& box, bool& continuous) const {
     const int d = para_.band_half_width;
     const int low = horizontal ? std::min(ends.first.y, ends.second.y) - d : std::min(ends.first.x, ends.second.x) - d;

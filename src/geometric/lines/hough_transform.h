@@ -67,8 +67,7 @@ protected:
     // the image; a vote whose rho bin falls outside the accumulator is dropped. Smoothed
     // afterwards when smoothing is non-zero.
     void set_up_accumulator_map(Accumulator& accumulator) const;
-    void set_up_accumulator_map(const std::vector<int>& xs, const std::vector<int>& ys,
-                                Accumulator& accumulator) const;
+    void set_up_accumulator_map(const std::vector<int>& xs, const std::vector<int>& ys, Accumulator& accumulator) const;
     // Along rho, in place and in increasing rho: cell r becomes the integer mean of cells
     // r - 1 (already smoothed), r and r + 1. Nothing with fewer than three rho bins.
     void smooth_accumulator_map(Accumulator& accumulator) const;
@@ -104,8 +103,8 @@ protected:
     // Appends every cell of the ranges with at least threshold votes; false when none.
     bool collect_parallel_lines(const Accumulator& accumulator, const std::vector<int>& starts,
                                 const std::vector<int>& ends, std::uint32_t threshold,
-                                std::vector<std::uint32_t>& votes, std::vector<LineEnds>& lines,
-                                std::vector<int>& rs, std::vector<int>& ts) const;
+                                std::vector<std::uint32_t>& votes, std::vector<LineEnds>& lines, std::vector<int>& rs,
+                                std::vector<int>& ts) const;
     // index of the best qualified candidate; false when none qualifies.
     bool select_best_parallel_line(const LineEnds& line, const std::vector<std::uint32_t>& votes,
                                    const std::vector<LineEnds>& candidates, int half, bool horizontal,
@@ -131,8 +130,7 @@ protected:
     // 60 % of the band; false, with nothing written, when the band holds no point.
     bool obtain_largest_segment_around_selected_hough_line(const std::vector<int>& xs, const std::vector<int>& ys,
                                                            const LineEnds& ends, int r, int t, bool horizontal,
-                                                           GeolineBase& line, Geobox<int>& box,
-                                                           bool& continuous) const;
+                                                           GeolineBase& line, Geobox<int>& box, bool& continuous) const;
 
 private:
     // Number of points taken from the two lists.

@@ -18,14 +18,14 @@ using geometric::BOUNDING_LINE_TOP;
 
 bool walks_along_x(const geometric::GeolineBase& line, geometric::BoundingLinePosition position) {
     switch (position) {
-    case BOUNDING_LINE_LEFT:
-    case BOUNDING_LINE_RIGHT: return false;
-    case BOUNDING_LINE_NOT_ASSIGNED: {
-        if (std::fabs(line.b) <= DBL_EPSILON) return false;
-        const double angle = line.angle();
-        return angle < 45.0 || angle > 135.0;
-    }
-    default: return true;
+        case BOUNDING_LINE_LEFT:
+        case BOUNDING_LINE_RIGHT: return false;
+        case BOUNDING_LINE_NOT_ASSIGNED: {
+            if (std::fabs(line.b) <= DBL_EPSILON) return false;
+            const double angle = line.angle();
+            return angle < 45.0 || angle > 135.0;
+        }
+        default: return true;
     }
 }
 
@@ -85,8 +85,8 @@ int ImageCrossSectionProfiling<int>::calculate_edge_cross_section_disparity(
 }
 
 int ImageCrossSectionProfiling<int>::calculate_edge_cross_section_disparity(const common::Image& image,
-                                                                           const BoundingLine& side,
-                                                                           int offset) const {
+                                                                            const BoundingLine& side,
+                                                                            int offset) const {
     return calculate_edge_cross_section_disparity(image, side.line_, offset, side.position_);
 }
 

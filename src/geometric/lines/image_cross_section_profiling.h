@@ -38,8 +38,7 @@ public:
                                                const geometric::GeolineBasePoints<int>& side, int offset,
                                                geometric::BoundingLinePosition position) const;
     // The same for a side's line, points and position.
-    int calculate_edge_cross_section_disparity(const common::Image& image, const BoundingLine& side,
-                                               int offset) const;
+    int calculate_edge_cross_section_disparity(const common::Image& image, const BoundingLine& side, int offset) const;
 
     // The element at index n / 2 of the sorted list (the upper middle for an even n); the
     // list is not changed, and an empty list leaves median unchanged.

@@ -36,8 +36,7 @@ bool LineAngleComparator::is_large_disparity(double a, double b, double threshol
     return folded_angle_difference(a, b) > threshold;
 }
 
-bool LineAngleComparator::is_large_disparity(const GeolineBase& first, const GeolineBase& second,
-                                             double threshold) {
+bool LineAngleComparator::is_large_disparity(const GeolineBase& first, const GeolineBase& second, double threshold) {
     return is_large_disparity(first.angle(), second.angle(), threshold);
 }
 

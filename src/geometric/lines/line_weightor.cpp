@@ -22,11 +22,9 @@ void obtain_line_self_weighting(const std::vector<LineWeightor>& lines, std::vec
     // shares the best factor.
     const float extremes = smallest_value + largest_value;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const double value_factor =
-            largest_value == 0.0f ? 1.0 : std::fabs(lines[i].value - extremes) / largest_value;
-        const double count_factor = largest_count == 0 ? 1.0
-                                                       : static_cast<double>(lines[i].point_count) /
-                                                             static_cast<double>(largest_count);
+        const double value_factor = largest_value == 0.0f ? 1.0 : std::fabs(lines[i].value - extremes) / largest_value;
+        const double count_factor =
+            largest_count == 0 ? 1.0 : static_cast<double>(lines[i].point_count) / static_cast<double>(largest_count);
         weights[i] = value_factor * count_factor;
     }
 }

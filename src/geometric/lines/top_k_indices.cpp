@@ -16,8 +16,8 @@ int obtain_top_k_values_and_indices(const std::vector<double>& values, std::vect
     for (std::size_t i = 0; i < values.size(); ++i) ranked.emplace_back(values[i], static_cast<int>(i));
     std::stable_sort(ranked.begin(), ranked.end(),
                      [comparator](const std::pair<double, int>& a, const std::pair<double, int>& b) {
-                         return comparator(a.first, b.first);
-                     });
+        return comparator(a.first, b.first);
+    });
     const int count = std::max(0, std::min(static_cast<int>(ranked.size()), k));
     for (int i = 0; i < count; ++i) {
         sorted_values.push_back(ranked[i].first);

@@ -31,7 +31,8 @@ void GeoMorphIterativeDilation::dilate_image_iterative(const common::BasicImage&
     const int width = image.width();
     for (const int column : {width, width + 1}) {
         if (column < 0 || column / 8 >= stride) break;
-        for (int y = 0; y < height; ++y) pixels[static_cast<std::size_t>(y) * stride + column / 8] &= common::bits::kClearMask[column % 8];
+        for (int y = 0; y < height; ++y)
+            pixels[static_cast<std::size_t>(y) * stride + column / 8] &= common::bits::kClearMask[column % 8];
     }
 }
 

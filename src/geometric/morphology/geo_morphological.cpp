@@ -8,8 +8,8 @@
 
 #include "common/image/bit_tables.h"
 #include "common/image/geometricexception.h"
-#include "geometric/morphology/binary_output.h"
 #include "geometric/components/runs_in_line.h"
+#include "geometric/morphology/binary_output.h"
 
 namespace geometric {
 namespace {
@@ -76,8 +76,11 @@ void change_row_runs(unsigned char* data, int stride, int x_begin, int x_end, in
 class Transitions {
 public:
     Transitions(int x_begin, int x_end)
-        : x_begin_(x_begin), x_end_(x_end), first_byte_(x_begin / 8),
-          bytes_(static_cast<std::size_t>((x_end + 7) / 8 - x_begin / 8)), difference_(bytes_ + 4, 0) {}
+        : x_begin_(x_begin),
+          x_end_(x_end),
+          first_byte_(x_begin / 8),
+          bytes_(static_cast<std::size_t>((x_end + 7) / 8 - x_begin / 8)),
+          difference_(bytes_ + 4, 0) {}
 
     // Calls visit(x) for every column x where the rows differ.
     template <typename Visit>
@@ -140,15 +143,16 @@ void require_layout_of(const common::Image& a, const common::Image& b) {
 
 void GeoMorphological::dilate_x(int n, unsigned char* data, int stride, int x_begin, int x_end, int y_begin,
                                 int y_end) {
-    change_row_runs(data, stride, x_begin, x_end, y_begin, y_end, [&](unsigned char* row, long long first, long long last) {
+    change_row_runs(data, stride, x_begin, x_end, y_begin, y_end,
+                    [&](unsigned char* row, long long first, long long last) {
         set_columns(row, std::max(first - n, static_cast<long long>(x_begin)), first - 1);
         set_columns(row, last + 1, std::min(last + n, static_cast<long long>(x_end) - 1));
     });
 }
 
-void GeoMorphological::erode_x(int n, unsigned char* data, int stride, int x_begin, int x_end, int y_begin,
-                               int y_end) {
-    change_row_runs(data, stride, x_begin, x_end, y_begin, y_end, [&](unsigned char* row, long long first, long long last) {
+void GeoMorphological::erode_x(int n, unsigned char* data, int stride, int x_begin, int x_end, int y_begin, int y_end) {
+    change_row_runs(data, stride, x_begin, x_end, y_begin, y_end,
+                    [&](unsigned char* row, long long first, long long last) {
         if (last - first + 1 > 2LL * n) {
             clear_columns(row, first, first + n - 1);
             clear_columns(row, last - n + 1, last);
@@ -158,9 +162,9 @@ void GeoMorphological::erode_x(int n, unsigned char* data, int stride, int x_beg
     });
 }
 
-void GeoMorphological::open_x(int n, unsigned char* data, int stride, int x_begin, int x_end, int y_begin,
-                              int y_end) {
-    change_row_runs(data, stride, x_begin, x_end, y_begin, y_end, [&](unsigned char* row, long long first, long long last) {
+void GeoMorphological::open_x(int n, unsigned char* data, int stride, int x_begin, int x_end, int y_begin, int y_end) {
+    change_row_runs(data, stride, x_begin, x_end, y_begin, y_end,
+                    [&](unsigned char* row, long long first, long long last) {
         if (last - first + 1 < n) clear_columns(row, first, last);
     });
 }
@@ -182,10 +186,10 @@ void GeoMorphological::dilate_y(int n, unsigned char* data, int stride, int x_be
     });
 }
 
-void GeoMorphological::erode_y(int n, unsigned char* data, int stride, int x_begin, int x_end, int y_begin,
-                               int y_end) {
+void GeoMorphological::erode_y(int n, unsigned char* data, int stride, int x_begin, int x_end, int y_begin, int y_end) {
     if (data == nullptr) return;
-    walk_column_runs(data + static_cast<std::ptrdiff_t>(y_begin) * stride, stride, x_begin, x_end, y_begin, y_end, [&](int x, long long t, long long y) {
+    walk_column_runs(data + static_cast<std::ptrdiff_t>(y_begin) * stride, stride, x_begin, x_end, y_begin, y_end,
+                     [&](int x, long long t, long long y) {
         if (t + n < y - n) {
             clear_rows(data, stride, x, t, t + n - 1);
             clear_rows(data, stride, x, y - n, y - 1);
@@ -195,10 +199,10 @@ void GeoMorphological::erode_y(int n, unsigned char* data, int stride, int x_beg
     });
 }
 
-void GeoMorphological::open_y(int n, unsigned char* data, int stride, int x_begin, int x_end, int y_begin,
-                              int y_end) {
+void GeoMorphological::open_y(int n, unsigned char* data, int stride, int x_begin, int x_end, int y_begin, int y_end) {
     if (data == nullptr) return;
-    walk_column_runs(data + static_cast<std::ptrdiff_t>(y_begin) * stride, stride, x_begin, x_end, y_begin, y_end, [&](int x, long long t, long long y) {
+    walk_column_runs(data + static_cast<std::ptrdiff_t>(y_begin) * stride, stride, x_begin, x_end, y_begin, y_end,
+                     [&](int x, long long t, long long y) {
         if (y - t < n) clear_rows(data, stride, x, t, y - 1);
     });
 }

@@ -23,12 +23,9 @@ ConnectedCompnentClassifier::ConnectedCompnentClassifier(const TextPictureSepera
       maxBlobWidth_(para.maxBlobWidth_),
       minGroundDisparity_(para.minGroundDisparity_) {}
 
-void ConnectedCompnentClassifier::identify_text_connected_components(ConnectedComponentCalculator* calculator,
-                                                                     const common::Image& solid,
-                                                                     const common::Image& dilated,
-                                                                     const common::Image& binary,
-                                                                     const common::Image& grey,
-                                                                     std::list<TextBlob>& texts) {
+void ConnectedCompnentClassifier::identify_text_connected_components(
+    ConnectedComponentCalculator* calculator, const common::Image& solid, const common::Image& dilated,
+    const common::Image& binary, const common::Image& grey, std::list<TextBlob>& texts) {
     if (solid.image_type() != common::IMAGE_BINARY || dilated.image_type() != common::IMAGE_BINARY ||
         binary.image_type() != common::IMAGE_BINARY || grey.image_type() != common::IMAGE_GRAY ||
         !same_size(solid, binary) || !same_size(dilated, binary) || !same_size(grey, binary))

@@ -10,8 +10,8 @@
 
 #include "api/ovelin_export.h"
 #include "common/image/image.h"
-#include "geometric/pageanalysis/page_analysis_para.h"
 #include "geometric/components/text_blob.h"
+#include "geometric/pageanalysis/page_analysis_para.h"
 
 namespace geometric {
 

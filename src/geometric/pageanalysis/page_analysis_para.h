@@ -29,7 +29,7 @@ struct OVELIN_API TestBlobFilterPara {
     double minEccentricity_;          // slim blobs are at least this eccentric
     float lowerAreaFactor_;           // area test bounds, times the reference area
     float upperAreaFactor_;
-    std::int32_t useMedianArea_;      // non-zero: the reference is the median count, else the mean
+    std::int32_t useMedianArea_;  // non-zero: the reference is the median count, else the mean
 };
 
 struct OVELIN_API SimplePageanalysisPara {

@@ -46,8 +46,7 @@ double TextBlobExaminer::get_blob_eccentricity(TextBlobFeature& feature) {
     return std::sqrt(a * a - b * b) / a;
 }
 
-void TextBlobExaminer::get_features_from_blob(const std::vector<Geocoordinate<int>>& points,
-                                              TextBlobFeature& feature) {
+void TextBlobExaminer::get_features_from_blob(const std::vector<Geocoordinate<int>>& points, TextBlobFeature& feature) {
     for (const Geocoordinate<int>& p : points) {
         const double x = p.x;
         const double y = p.y;

@@ -60,8 +60,8 @@ bool TextBlobFilter::select_blob_for_horizontal_vp() {
     return regularTextBlobs_.size() > static_cast<std::uint32_t>(testBlobFilterPara_.minTextBlobNumber_);
 }
 
-TextBlobFilter::SlimBlobOutput TextBlobFilter::select_blob_for_vertical_vp(
-    std::vector<GeolineBasePoints<float>>& lines, std::vector<double>& eccentricities) const {
+TextBlobFilter::SlimBlobOutput TextBlobFilter::select_blob_for_vertical_vp(std::vector<GeolineBasePoints<float>>& lines,
+                                                                           std::vector<double>& eccentricities) const {
     TextBlobExaminer examiner(testBlobFilterPara_.minEccentricity_, testBlobFilterPara_.maxAngleDeviation_);
     append_slim_blob_lines(regularTextBlobs_, examiner, lines, eccentricities);
     if (lines.size() > 2) return FIRST_PASS_SLIM_BLOBS;
@@ -103,8 +103,7 @@ void TextBlobFilter::obtain_regular_text_bottom_left(const std::vector<Geocoordi
     out.resize(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
         const TextBlob* found = regular_blob_holding(points[i]);
-        if (found != nullptr)
-            out[i].set(static_cast<float>(found->box.minX_), static_cast<float>(found->box.maxY_));
+        if (found != nullptr) out[i].set(static_cast<float>(found->box.minX_), static_cast<float>(found->box.maxY_));
     }
 }
 
@@ -140,10 +139,8 @@ void TextBlobFilter::obtain_regular_text_bottom_right(const std::vector<Geocoord
             window_start = window_end;
             window_end += step;
         }
-        if (right_x > 0.1f)
-            out[i].set(right_x, right_y);
-        else
-            out[i].set(static_cast<float>(box.maxX_), static_cast<float>(box.maxY_));
+        if (right_x > 0.1f) out[i].set(right_x, right_y);
+        else out[i].set(static_cast<float>(box.maxX_), static_cast<float>(box.maxY_));
     }
 }
 
@@ -162,7 +159,8 @@ void TextBlobFilter::filter_by_area(float lower, float upper) {
     for (auto it = regularTextBlobs_.begin(); it != regularTextBlobs_.end();) {
         const auto next = std::next(it);
         const float count = static_cast<float>(it->pixel_count);
-        if (lower > count || count > upper) irregularTextBlobs_.splice(irregularTextBlobs_.end(), regularTextBlobs_, it);
+        if (lower > count || count > upper)
+            irregularTextBlobs_.splice(irregularTextBlobs_.end(), regularTextBlobs_, it);
         it = next;
     }
 }

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "api/ovelin_export.h"
-#include "geometric/pageanalysis/page_analysis_para.h"
 #include "geometric/components/text_blob.h"
+#include "geometric/pageanalysis/page_analysis_para.h"
 #include "geometric/primitives/geobox.h"
 #include "geometric/primitives/geocoordinate.h"
 #include "geometric/primitives/geoline_base_points.h"
@@ -80,7 +80,7 @@ public:
     TestBlobFilterPara testBlobFilterPara_;
     std::list<TextBlob> regularTextBlobs_;
     std::list<TextBlob> irregularTextBlobs_;
-    std::int32_t width_;   // of the analysed page
+    std::int32_t width_;  // of the analysed page
     std::int32_t height_;
 
 private:

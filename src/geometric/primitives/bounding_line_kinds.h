@@ -16,9 +16,9 @@ enum BoundingLinePosition : std::int32_t {
 
 // Other values may be carried; these are the ones the searches give meaning to.
 enum BoundingLineType : std::int32_t {
-    BOUNDING_LINE_TYPE_CONTOUR = 0,   // sides from blob contours; default of the point sides
-    BOUNDING_LINE_TYPE_DEFAULT = 1,   // default of the first-generation sides
-    BOUNDING_LINE_TYPE_MARGIN = 2,    // margin lines of the feature registration
+    BOUNDING_LINE_TYPE_CONTOUR = 0,     // sides from blob contours; default of the point sides
+    BOUNDING_LINE_TYPE_DEFAULT = 1,     // default of the first-generation sides
+    BOUNDING_LINE_TYPE_MARGIN = 2,      // margin lines of the feature registration
     BOUNDING_LINE_TYPE_STANDALONE = 3,  // accepted alone on its grey profile or completed from three others
 };
 

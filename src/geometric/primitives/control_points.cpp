@@ -57,8 +57,7 @@ bool ControlPointsTransformer<float>::is_control_points_equal(const ControlPoint
 }
 
 void ControlPointsTransformer<float>::reset_control_points(const ControlPointCorners& corners,
-                                                           std::vector<Geocoordinate<float>>& points,
-                                                           bool& unchanged) {
+                                                           std::vector<Geocoordinate<float>>& points, bool& unchanged) {
     unchanged = is_control_points_equal(corners, points);
     if (!unchanged) transform(corners, points);
 }

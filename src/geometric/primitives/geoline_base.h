@@ -30,7 +30,9 @@ public:
     double angle() const;
 
     // |a * x + b * y + c| / sqrt(a * a + b * b), in double.
-    double distance_to_point(double x, double y) const { return std::fabs(a * x + b * y + c) / std::sqrt(a * a + b * b); }
+    double distance_to_point(double x, double y) const {
+        return std::fabs(a * x + b * y + c) / std::sqrt(a * a + b * b);
+    }
 
     // Exact tests: both a and b zero, a zero, b zero.
     bool is_empty() const { return a == 0.0 && b == 0.0; }

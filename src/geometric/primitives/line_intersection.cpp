@@ -5,8 +5,7 @@
 
 namespace geometric {
 
-bool calculate_line_intersection(const GeolineBase& first, const GeolineBase& second,
-                                 Geocoordinate<double>& result) {
+bool calculate_line_intersection(const GeolineBase& first, const GeolineBase& second, Geocoordinate<double>& result) {
     const double det = first.a * second.b - second.a * first.b;
     if (std::fabs(det) <= DBL_EPSILON) return false;
     result.x = (first.b * second.c - second.b * first.c) / det;
@@ -14,8 +13,7 @@ bool calculate_line_intersection(const GeolineBase& first, const GeolineBase& se
     return true;
 }
 
-bool calculate_line_intersection(const GeolineBase& first, const GeolineBase& second,
-                                 Geocoordinate<float>& result) {
+bool calculate_line_intersection(const GeolineBase& first, const GeolineBase& second, Geocoordinate<float>& result) {
     Geocoordinate<double> crossing;
     if (!calculate_line_intersection(first, second, crossing)) return false;
     result.x = static_cast<float>(crossing.x);

@@ -51,11 +51,11 @@ void BoundingLine::clear() {
 
 int BoundingLine::indicate_position() const {
     switch (position_) {
-    case BOUNDING_LINE_LEFT: return most_left_x();
-    case BOUNDING_LINE_TOP: return most_top_y();
-    case BOUNDING_LINE_RIGHT: return most_right_x();
-    case BOUNDING_LINE_BOTTOM: return most_bottom_y();
-    default: return -1;
+        case BOUNDING_LINE_LEFT: return most_left_x();
+        case BOUNDING_LINE_TOP: return most_top_y();
+        case BOUNDING_LINE_RIGHT: return most_right_x();
+        case BOUNDING_LINE_BOTTOM: return most_bottom_y();
+        default: return -1;
     }
 }
 
@@ -72,21 +72,21 @@ double BoundingLine::internal_distance_between_point_and_line() const {
 
 bool BoundingLine::is_near_image_border(int width, int height) const {
     switch (position_) {
-    case BOUNDING_LINE_LEFT: return line_.average_x_coordinate() < 2;
-    case BOUNDING_LINE_TOP: return line_.average_y_coordinate() < 2;
-    case BOUNDING_LINE_RIGHT: return line_.average_x_coordinate() >= width - 2;
-    case BOUNDING_LINE_BOTTOM: return line_.average_y_coordinate() >= height - 2;
-    default: return true;
+        case BOUNDING_LINE_LEFT: return line_.average_x_coordinate() < 2;
+        case BOUNDING_LINE_TOP: return line_.average_y_coordinate() < 2;
+        case BOUNDING_LINE_RIGHT: return line_.average_x_coordinate() >= width - 2;
+        case BOUNDING_LINE_BOTTOM: return line_.average_y_coordinate() >= height - 2;
+        default: return true;
     }
 }
 
 std::string BoundingLine::line_name() const {
     switch (position_) {
-    case BOUNDING_LINE_LEFT: return "left";
-    case BOUNDING_LINE_TOP: return "top";
-    case BOUNDING_LINE_RIGHT: return "right";
-    case BOUNDING_LINE_BOTTOM: return "bottom";
-    default: return "UnknownBoundingLinePosition";
+        case BOUNDING_LINE_LEFT: return "left";
+        case BOUNDING_LINE_TOP: return "top";
+        case BOUNDING_LINE_RIGHT: return "right";
+        case BOUNDING_LINE_BOTTOM: return "bottom";
+        default: return "UnknownBoundingLinePosition";
     }
 }
 
@@ -104,11 +104,11 @@ bool BoundingLine::update_stragety_position_priority(const BoundingLine& candida
 
     bool further_out = false;
     switch (candidate.position_) {
-    case BOUNDING_LINE_LEFT:
-    case BOUNDING_LINE_TOP: further_out = candidate.indicate_position() < indicate_position(); break;
-    case BOUNDING_LINE_RIGHT:
-    case BOUNDING_LINE_BOTTOM: further_out = candidate.indicate_position() > indicate_position(); break;
-    default: break;
+        case BOUNDING_LINE_LEFT:
+        case BOUNDING_LINE_TOP: further_out = candidate.indicate_position() < indicate_position(); break;
+        case BOUNDING_LINE_RIGHT:
+        case BOUNDING_LINE_BOTTOM: further_out = candidate.indicate_position() > indicate_position(); break;
+        default: break;
     }
 
     const bool longer = candidate_length > own_length;

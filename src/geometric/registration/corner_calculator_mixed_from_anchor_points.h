@@ -32,8 +32,8 @@ public:
     // p2 and p3 (exactly horizontal below 0.2 and above 179.8 degrees).
     static bool identifyVeritcalInputCorners(const Geocoordinate<double>& vp, const Geocoordinate<float>& p0,
                                              const Geocoordinate<float>& p1, const Geocoordinate<float>& p2,
-                                             const Geocoordinate<float>& p3,
-                                             std::vector<Geocoordinate<float>>& corners, float angle);
+                                             const Geocoordinate<float>& p3, std::vector<Geocoordinate<float>>& corners,
+                                             float angle);
     // Sides from the vertical vanishing point through p0, p1 and from the horizontal one
     // through p2, p3.
     static bool identifyTwoDirectionInputCorners(const Geocoordinate<double>& hvp, const Geocoordinate<double>& vvp,

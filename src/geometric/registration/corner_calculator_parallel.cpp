@@ -6,8 +6,7 @@
 namespace geometric {
 
 bool CornerCalculatorParallel::estimate_parallel_virtual_corners(bool horizontal_parallel, bool vertical_parallel,
-                                                                 float horizontal_line_angle,
-                                                                 float vertical_line_angle,
+                                                                 float horizontal_line_angle, float vertical_line_angle,
                                                                  std::vector<Geocoordinate<float>>& corners) const {
     const CornerCalculatorProjective frame(width_, height_);
     const Geocoordinate<float> topLeft = frame.frame_corner(0), topRight = frame.frame_corner(1);

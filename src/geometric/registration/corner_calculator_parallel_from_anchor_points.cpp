@@ -22,7 +22,8 @@ bool CornerCalculatorParallelFromAnchorPoints::identifyInputCorners(
         return identifyTwoDirectionInputCorners(horizontal_line_angle, vertical_line_angle, left, right, top, bottom,
                                                 corners);
     }
-    if (horizontal_parallel) return identifyHorizontalInputCorners(horizontal_line_angle, left, right, top, bottom, corners);
+    if (horizontal_parallel)
+        return identifyHorizontalInputCorners(horizontal_line_angle, left, right, top, bottom, corners);
     if (vertical_parallel) return identifyVerticalInputCorners(vertical_line_angle, left, right, top, bottom, corners);
     return false;
 }

@@ -18,14 +18,10 @@ Geocoordinate<float> CornerCalculatorProjective::frame_corner(int index) const {
     const float right = static_cast<float>(width_ - 1);
     const float bottom = static_cast<float>(height_ - 1);
     switch (index) {
-        case 1:
-            return Geocoordinate<float>(right, 0.0f);
-        case 2:
-            return Geocoordinate<float>(right, bottom);
-        case 3:
-            return Geocoordinate<float>(0.0f, bottom);
-        default:
-            return Geocoordinate<float>(0.0f, 0.0f);
+        case 1: return Geocoordinate<float>(right, 0.0f);
+        case 2: return Geocoordinate<float>(right, bottom);
+        case 3: return Geocoordinate<float>(0.0f, bottom);
+        default: return Geocoordinate<float>(0.0f, 0.0f);
     }
 }
 
@@ -34,9 +30,11 @@ void CornerCalculatorProjective::obtain_reference_corners(std::vector<Geocoordin
     for (int i = 0; i < 4; ++i) corners[i] = frame_corner(i);
 }
 
-bool CornerCalculatorProjective::calculate_horizontal_virtual_reference_point(
-    const Geocoordinate<double>& vp, Geocoordinate<float>& p0, Geocoordinate<float>& p1, Geocoordinate<float>& p2,
-    Geocoordinate<float>& p3) const {
+bool CornerCalculatorProjective::calculate_horizontal_virtual_reference_point(const Geocoordinate<double>& vp,
+                                                                              Geocoordinate<float>& p0,
+                                                                              Geocoordinate<float>& p1,
+                                                                              Geocoordinate<float>& p2,
+                                                                              Geocoordinate<float>& p3) const {
     const Geocoordinate<float> topLeft = frame_corner(0), topRight = frame_corner(1);
     const Geocoordinate<float> bottomRight = frame_corner(2), bottomLeft = frame_corner(3);
     p0 = topLeft;
@@ -62,14 +60,15 @@ bool CornerCalculatorProjective::calculate_horizontal_virtual_reference_point(
             p2 = topRight;
             p3 = bottomRight;
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
-bool CornerCalculatorProjective::calculate_vertical_virtual_reference_point(
-    const Geocoordinate<double>& vp, Geocoordinate<float>& p0, Geocoordinate<float>& p1, Geocoordinate<float>& p2,
-    Geocoordinate<float>& p3) const {
+bool CornerCalculatorProjective::calculate_vertical_virtual_reference_point(const Geocoordinate<double>& vp,
+                                                                            Geocoordinate<float>& p0,
+                                                                            Geocoordinate<float>& p1,
+                                                                            Geocoordinate<float>& p2,
+                                                                            Geocoordinate<float>& p3) const {
     const Geocoordinate<float> topLeft = frame_corner(0), topRight = frame_corner(1);
     const Geocoordinate<float> bottomRight = frame_corner(2), bottomLeft = frame_corner(3);
     p2 = topLeft;
@@ -95,8 +94,7 @@ bool CornerCalculatorProjective::calculate_vertical_virtual_reference_point(
             p0 = bottomLeft;
             p1 = bottomRight;
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

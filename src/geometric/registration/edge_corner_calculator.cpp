@@ -57,30 +57,25 @@ void EdgeCornerCalculator::shift_anchor_point(Geocoordinate<float>& anchor, int 
             break;
         case BOUNDING_LINE_RIGHT:
             anchor.x = anchor.x + w;
-            if (anchor.x >= width) anchor.x = allowOutside_ ? std::min(anchor.x, allowance - 1.0f + width) : width - 1.0f;
+            if (anchor.x >= width)
+                anchor.x = allowOutside_ ? std::min(anchor.x, allowance - 1.0f + width) : width - 1.0f;
             break;
         case BOUNDING_LINE_BOTTOM:
             anchor.y = anchor.y + h;
             if (anchor.y >= height) anchor.y = height - 1.0f;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
 bool EdgeCornerCalculator::is_anchor_outside(const Geocoordinate<float>& anchor, const GeolineBase& line, int side) {
     const double s = line.a * anchor.x + line.b * anchor.y + line.c;
     switch (side) {
-        case BOUNDING_LINE_LEFT:
-            return line.angle() <= 90.0 ? s < 0.0 : s > 0.0;
-        case BOUNDING_LINE_RIGHT:
-            return line.angle() <= 90.0 ? s > 0.0 : s < 0.0;
-        case BOUNDING_LINE_TOP:
-            return s > 0.0;
-        case BOUNDING_LINE_BOTTOM:
-            return s < 0.0;
-        default:
-            return false;
+        case BOUNDING_LINE_LEFT: return line.angle() <= 90.0 ? s < 0.0 : s > 0.0;
+        case BOUNDING_LINE_RIGHT: return line.angle() <= 90.0 ? s > 0.0 : s < 0.0;
+        case BOUNDING_LINE_TOP: return s > 0.0;
+        case BOUNDING_LINE_BOTTOM: return s < 0.0;
+        default: return false;
     }
 }
 
@@ -191,8 +186,9 @@ bool EdgeCornerCalculator::estimate_parallel_corners_from_bounding_lines(
             middle.obtainAnchorPoint(bounding->line_, side.position, side.anchor);
         }
     }
-    return CornerCalculatorParallelFromAnchorPoints::identifyInputCorners(
-        horizontalAngle, verticalAngle, horizontalParallel, verticalParallel, left, right, top, bottom, corners);
+    return CornerCalculatorParallelFromAnchorPoints::identifyInputCorners(horizontalAngle, verticalAngle,
+                                                                          horizontalParallel, verticalParallel, left,
+                                                                          right, top, bottom, corners);
 }
 
 }  // namespace geometric

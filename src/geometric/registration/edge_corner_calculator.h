@@ -14,8 +14,8 @@
 #include "api/ovelin_export.h"
 #include "geometric/primitives/bounding_line.h"
 #include "geometric/primitives/bounding_line_kinds.h"
-#include "geometric/primitives/geocoordinate.h"
 #include "geometric/primitives/bounding_line_property.h"
+#include "geometric/primitives/geocoordinate.h"
 #include "geometric/primitives/vanishing_point_hor_ver_info.h"
 
 namespace geometric {
@@ -64,8 +64,7 @@ public:
     // as above (no margin rule), missing sides take the anchors of the parallel frame, and
     // the sides are drawn through them at the boundary angles. False when neither
     // direction is parallel (corners untouched) or two sides do not meet.
-    bool estimate_parallel_corners_from_bounding_lines(std::vector<BoundingLine>& lines,
-                                                       BoundingLineProperty& property,
+    bool estimate_parallel_corners_from_bounding_lines(std::vector<BoundingLine>& lines, BoundingLineProperty& property,
                                                        VanishingPointHorVerInfo& records, Geocoordinate<float>& top,
                                                        Geocoordinate<float>& bottom, Geocoordinate<float>& left,
                                                        Geocoordinate<float>& right,

@@ -67,7 +67,9 @@ inline void select_values_by_indices(const std::vector<double>& values, const st
     select_by_indices(values, indices, selected);
 }
 // The mask holds one entry per value.
-inline void keep_values_by_mask(std::vector<double>& values, const std::vector<char>& mask) { keep_by_mask(values, mask); }
+inline void keep_values_by_mask(std::vector<double>& values, const std::vector<char>& mask) {
+    keep_by_mask(values, mask);
+}
 inline void keep_points_by_mask(std::vector<Geocoordinate<double>>& points, const std::vector<char>& mask) {
     keep_by_mask(points, mask);
 }

@@ -27,8 +27,7 @@ bool pair_of(const std::vector<BoundingLine>& lines, const std::vector<std::int3
 
 }  // namespace
 
-bool VpointBoundingLineSolver::check_horizontal_line_angle_disparity(const GeolineBase& top,
-                                                                     const GeolineBase& bottom,
+bool VpointBoundingLineSolver::check_horizontal_line_angle_disparity(const GeolineBase& top, const GeolineBase& bottom,
                                                                      BoundingLineProperty& property) {
     const float topY = static_cast<float>(-(top.a * 0.0 + top.c) / top.b);
     const float bottomY = static_cast<float>(-(bottom.a * 0.0 + bottom.c) / bottom.b);
@@ -58,15 +57,16 @@ bool VpointBoundingLineSolver::is_large_vertical_blob(const BoundingLine& first,
 bool VpointBoundingLineSolver::check_vertical_line_angle_disparity(const BoundingLine& left,
                                                                    const BoundingLine& right) {
     bool sameSide = false;
-    verticalDisparity_ = static_cast<float>(
-        LineAngleComparator::calculate_vertical_disparity_difference(left.line_.angle(), right.line_.angle(), sameSide));
+    verticalDisparity_ =
+        static_cast<float>(LineAngleComparator::calculate_vertical_disparity_difference(left.line_.angle(),
+                                                                                        right.line_.angle(), sameSide));
     const bool large = is_large_vertical_blob(left, right);
     bool passes;
     if (sameSide) {
         passes = (large ? para_.maxLongSameSideDisparity_ : para_.maxShortSameSideDisparity_) > verticalDisparity_;
     } else {
-        passes = (large ? para_.maxLongOppositeSideDisparity_ : para_.maxShortOppositeSideDisparity_) >
-                 verticalDisparity_;
+        passes =
+            (large ? para_.maxLongOppositeSideDisparity_ : para_.maxShortOppositeSideDisparity_) > verticalDisparity_;
         if (passes) verticalDisparity_ = 2.0f * para_.verticalParallelLimit_;
     }
     return passes;
@@ -90,7 +90,7 @@ VanishingPointOutput VpointBoundingLineSolver::perform_boundingline_vpoint_searc
         if (para_.horizontalParallelLimit_ >= horizontalDisparity_) return VANISHING_POINT_TAKEN_AS_PARALLEL;
     }
     return calculate_line_intersection(first->line_, second->line_, vp) ? VANISHING_POINT_FOUND
-                                                                         : VANISHING_POINT_TAKEN_AS_PARALLEL;
+                                                                        : VANISHING_POINT_TAKEN_AS_PARALLEL;
 }
 
 }  // namespace geometric

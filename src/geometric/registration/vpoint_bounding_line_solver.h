@@ -13,9 +13,9 @@
 #include "api/ovelin_export.h"
 #include "geometric/primitives/bounding_line.h"
 #include "geometric/primitives/bounding_line_kinds.h"
+#include "geometric/primitives/bounding_line_property.h"
 #include "geometric/primitives/geocoordinate.h"
 #include "geometric/primitives/geoline_base.h"
-#include "geometric/primitives/bounding_line_property.h"
 #include "geometric/registration/vanishing_point_output.h"
 
 namespace geometric {

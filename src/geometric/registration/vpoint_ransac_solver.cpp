@@ -44,7 +44,8 @@ bool VpointRansacSolver::fit_dual_points(const std::vector<GeolineBase>& lines, 
 
     // The pairs name lines; the fit needs them as indices of dual points.
     std::vector<int> pointOfLine(lines.size(), -1);
-    for (std::size_t j = 0; j < lineOfPoint.size(); ++j) pointOfLine[static_cast<std::size_t>(lineOfPoint[j])] = static_cast<int>(j);
+    for (std::size_t j = 0; j < lineOfPoint.size(); ++j)
+        pointOfLine[static_cast<std::size_t>(lineOfPoint[j])] = static_cast<int>(j);
     GeoRansacLine fit;
     fit.ransac_ = ransac_;
     fit.ransac_.givenPairs_.clear();
@@ -133,7 +134,8 @@ VanishingPointOutput VpointRansacSolver::perform_ransac_vpoint_searching(
     std::vector<double> dualWeights;
     dualWeights.reserve(duals.size());
     for (int i : inliers) {
-        if (has_dual_point(lines[static_cast<std::size_t>(i)])) dualWeights.push_back(weights[static_cast<std::size_t>(i)]);
+        if (has_dual_point(lines[static_cast<std::size_t>(i)]))
+            dualWeights.push_back(weights[static_cast<std::size_t>(i)]);
     }
     std::vector<GeolineBase> inlierLines;
     select_lines_by_indices(lines, inliers, inlierLines);

@@ -100,7 +100,8 @@ LineSegmentRect fit_group(const std::vector<LineSegmentRect>& segments, const st
     rect.theta = theta;
     rect.prec = tolerance;
     rect.p = tolerance / kPi;
-    rect.length = group.size() > 1 ? point_distance(rect.x1, rect.y1, rect.x2, rect.y2) : segments[group.front()].length;
+    rect.length =
+        group.size() > 1 ? point_distance(rect.x1, rect.y1, rect.x2, rect.y2) : segments[group.front()].length;
     rect.log_nfa = segments[group.front()].log_nfa;
     return rect;
 }

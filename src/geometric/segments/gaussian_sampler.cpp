@@ -1,7 +1,7 @@
 #include "geometric/segments/gaussian_sampler.h"
 
-#include <cmath>
 #include <emmintrin.h>
+#include <cmath>
 #include <new>
 
 namespace geometric {

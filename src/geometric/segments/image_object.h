@@ -69,8 +69,8 @@ private:
 // the address is formed as an integer and never dereferenced.
 template <typename T>
 inline void prefetch_element(const T* base, long offset) {
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(base) +
-                                                     static_cast<std::uintptr_t>(offset * static_cast<long>(sizeof(T)))));
+    __builtin_prefetch(reinterpret_cast<const void*>(
+        reinterpret_cast<std::uintptr_t>(base) + static_cast<std::uintptr_t>(offset * static_cast<long>(sizeof(T)))));
 }
 
 }  // namespace geometric

@@ -1,10 +1,10 @@
 #include "geometric/segments/line_segment_generator.h"
 
+#include <emmintrin.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <emmintrin.h>
 #include <memory>
 #include <new>
 
@@ -66,8 +66,8 @@ constexpr std::size_t kNeighbourhoodLookahead = 8;
 // magnitude above rho, 0 when none. The last row and column hold the undefined angle in
 // both images. used gets 0 where the angle is defined, kNeverUsable elsewhere.
 template <typename Rows>
-double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angles, const ImageObject<double>& magnitudes,
-                        const ImageObject<unsigned char>& used) {
+double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angles,
+                        const ImageObject<double>& magnitudes, const ImageObject<unsigned char>& used) {
     const std::uint32_t width = angles.width();
     const std::uint32_t height = angles.height();
     std::vector<double> gx_row(width), gy_row(width);
@@ -226,8 +226,18 @@ DetectionBuffers::Store& DetectionBuffers::store() {
 }
 
 LineSegmentGenerator::LineSegmentGenerator()
-    : scale(0.8), sigma_scale(0.6), quant(2.0), ang_th(22.5), log_eps(0.0), density_th(0.7), n_bins(1024),
-      merge_enabled(true), merge_angle_tolerance(7.0), merge_nfa_check(true), merge_log_eps(0.0), min_length(5.0),
+    : scale(0.8),
+      sigma_scale(0.6),
+      quant(2.0),
+      ang_th(22.5),
+      log_eps(0.0),
+      density_th(0.7),
+      n_bins(1024),
+      merge_enabled(true),
+      merge_angle_tolerance(7.0),
+      merge_nfa_check(true),
+      merge_log_eps(0.0),
+      min_length(5.0),
       merge_gap(5.0) {}
 
 int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char>& image,

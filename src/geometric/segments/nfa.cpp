@@ -28,7 +28,11 @@ bool nearly_equal(double a, double b) {
 class RectangleSide {
 public:
     RectangleSide(double xa, double ya, double xb, double yb, bool lower)
-        : xa_(xa), ya_(ya), rise_(yb - ya), run_(xb - xa), vertical_(nearly_equal(xa, xb)),
+        : xa_(xa),
+          ya_(ya),
+          rise_(yb - ya),
+          run_(xb - xa),
+          vertical_(nearly_equal(xa, xb)),
           end_(lower ? std::min(ya, yb) : std::max(ya, yb)) {}
     double at(double x) const { return vertical_ ? end_ : ya_ + (x - xa_) * rise_ / run_; }
 
@@ -71,8 +75,8 @@ namespace {
 
 // The binomial tail of calculate_nfa over the given log-gamma function and logarithms of p.
 template <typename LogGamma>
-double binomial_tail_nfa(int n, int k, double p, double log_nt, LogGamma&& log_gamma_at, double log10_p,
-                         double log_p, double log_q, double ratio) {
+double binomial_tail_nfa(int n, int k, double p, double log_nt, LogGamma&& log_gamma_at, double log10_p, double log_p,
+                         double log_q, double ratio) {
     if (n == 0 || k == 0) return -log_nt;
     if (n == k) return -log_nt - static_cast<double>(n) * log10_p;
 
@@ -88,7 +92,7 @@ double binomial_tail_nfa(int n, int k, double p, double log_nt, LogGamma&& log_g
     double tail = term;
     for (int i = k + 1; i <= n; ++i) {
         const double factor = i < kReciprocalTableSize ? static_cast<double>(n - i + 1) * inverse[i]
-                                                        : static_cast<double>(n - i + 1) / static_cast<double>(i);
+                                                       : static_cast<double>(n - i + 1) / static_cast<double>(i);
         const double multiplier = factor * ratio;
         term *= multiplier;
         tail += term;
@@ -178,13 +182,13 @@ void rectangle_columns(const LineSegmentRect& rect, int width, int height, std::
         const double first_row = std::max(std::ceil(low), 0.0);
         const double last_row = std::min(high, static_cast<double>(height - 1));
         if (!(first_row <= last_row)) continue;
-        columns.push_back(
-            RectangleColumn{static_cast<int>(column), static_cast<int>(first_row), static_cast<int>(std::floor(last_row))});
+        columns.push_back(RectangleColumn{static_cast<int>(column), static_cast<int>(first_row),
+                                          static_cast<int>(std::floor(last_row))});
     }
 }
 
-void count_aligned_points(const std::vector<RectangleColumn>& columns, const ImageObject<double>& angles,
-                          double theta, const double* thresholds, int count, int& n, int* aligned) {
+void count_aligned_points(const std::vector<RectangleColumn>& columns, const ImageObject<double>& angles, double theta,
+                          const double* thresholds, int count, int& n, int* aligned) {
     const double* pixels = angles.data();
     const long width = static_cast<long>(angles.width());
     // The counts of up to kMaxThresholds thresholds a walk, kept in registers; unused

@@ -9,7 +9,10 @@
 namespace geometric {
 
 NFAEnhancer::NFAEnhancer(const ImageObject<double>& angles, double log_eps)
-    : angles_(angles), log_eps_(log_eps), delta_(0.5), log_nt_(log_number_of_tests(angles.width(), angles.height())),
+    : angles_(angles),
+      log_eps_(log_eps),
+      delta_(0.5),
+      log_nt_(log_number_of_tests(angles.width(), angles.height())),
       prefix_(static_cast<std::size_t>(angles.height()) + 1, 0) {}
 
 void NFAEnhancer::take_if_better(const LineSegmentRect& candidate, double value, LineSegmentRect& rect,
@@ -84,7 +87,8 @@ void NFAEnhancer::try_candidates(int count, LineSegmentRect& rect, double& log_n
             k[c] += prefix[in_column[c]->last - low + 1] - prefix[in_column[c]->first - low];
         }
     }
-    for (int c = 0; c < count; ++c) take_if_better(candidates_[c], nfa_(n[c], k[c], candidates_[c].p, log_nt_), rect, log_nfa);
+    for (int c = 0; c < count; ++c)
+        take_if_better(candidates_[c], nfa_(n[c], k[c], candidates_[c].p, log_nt_), rect, log_nfa);
 }
 
 int NFAEnhancer::enhance_via_reduced_width(LineSegmentRect& rect, double& log_nfa) {

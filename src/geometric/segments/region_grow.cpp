@@ -79,10 +79,10 @@ private:
     bool seed_only_ = true;  // no pixel has joined the seed: the sums are not formed yet
     double sum_cos_ = 0.0;
     double sum_sin_ = 0.0;
-    double known_;          // the exact angle of earlier sums, or the seed's angle
-    bool current_ = true;   // known_ is the angle of the present sums
-    double drift_ = 0.0;    // bound on the turn of the present sums away from known_
-    double radius_ = 0.0;   // length of the present sums
+    double known_;         // the exact angle of earlier sums, or the seed's angle
+    bool current_ = true;  // known_ is the angle of the present sums
+    double drift_ = 0.0;   // bound on the turn of the present sums away from known_
+    double radius_ = 0.0;  // length of the present sums
     double prec_;
 };
 

@@ -18,7 +18,8 @@ int reduce_region_radius(const RegionRefinementInput& input, BlobCoordinatesWrap
     const long width = static_cast<long>(input.used->width());
     const double seed_x = region.points[0].x;
     const double seed_y = region.points[0].y;
-    double radius = std::max(point_distance(seed_x, seed_y, rect.x1, rect.y1), point_distance(seed_x, seed_y, rect.x2, rect.y2));
+    double radius =
+        std::max(point_distance(seed_x, seed_y, rect.x1, rect.y1), point_distance(seed_x, seed_y, rect.x2, rect.y2));
     for (;;) {
         radius *= 0.75;
         for (int i = 0; i < region.count; ++i) {
@@ -46,7 +47,8 @@ void region_to_rectangle(const BlobCoordinatesWrapper& region, const ImageObject
 
     // The region's magnitudes are cold; fetch them a few pixels ahead.
     constexpr int kLookahead = 8;
-    for (int i = 0; i < kLookahead && i < region.count; ++i) prefetch_element(weights, points[i].x + points[i].y * width);
+    for (int i = 0; i < kLookahead && i < region.count; ++i)
+        prefetch_element(weights, points[i].x + points[i].y * width);
     double sum = 0.0, sum_x = 0.0, sum_y = 0.0;
     for (int i = 0; i < region.count; ++i) {
         if (i + kLookahead < region.count) {

@@ -102,32 +102,30 @@ TEST_P(ImageAllocationFailure, ThrowsItsMessageText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, ImageAllocationFailure,
-    ::testing::Values(
-        ImageFailureCase{"Sized", [] { common::BasicImage image(3, 5, common::IMAGE_GRAY); },
-                         "error while constructing image, could not allocate enough memory"},
-        ImageFailureCase{"Copy", [] { common::BasicImage copy(small_grey()); },
-                         "error while copying image, could not allocate enough memory"},
-        ImageFailureCase{"Assignment",
-                         [] {
-                             common::BasicImage target;
-                             target = small_grey();
-                         },
-                         "error while copying image, could not allocate enough memory"},
-        ImageFailureCase{"Reset",
-                         [] {
-                             common::BasicImage target;
-                             target.reset(2, 2, common::IMAGE_RGB);
-                         },
-                         "error while reseting image, could not allocate enough memory"},
-        ImageFailureCase{"Assign",
-                         [] {
-                             common::BasicImage target;
-                             target.assign(small_grey());
-                         },
-                         "error while reseting image, could not allocate enough memory"},
-        ImageFailureCase{"Converting",
-                         [] { common::BasicImage copy(static_cast<const common::Image&>(small_grey())); },
-                         "error while copy-constructing image, could not allocate enough memory"}),
+    ::testing::Values(ImageFailureCase{"Sized", [] { common::BasicImage image(3, 5, common::IMAGE_GRAY); },
+                                       "error while constructing image, could not allocate enough memory"},
+                      ImageFailureCase{"Copy", [] { common::BasicImage copy(small_grey()); },
+                                       "error while copying image, could not allocate enough memory"},
+                      ImageFailureCase{"Assignment",
+                                       [] {
+    common::BasicImage target;
+    target = small_grey();
+                                       },
+                                       "error while copying image, could not allocate enough memory"},
+                      ImageFailureCase{"Reset",
+                                       [] {
+    common::BasicImage target;
+    target.reset(2, 2, common::IMAGE_RGB);
+                                       },
+                                       "error while reseting image, could not allocate enough memory"},
+    ImageFailureCase{"Assign",
+                     [] {
+    common::BasicImage target;
+    target.assign(small_grey());
+                     },
+                     "error while reseting image, could not allocate enough memory"},
+    ImageFailureCase{"Converting", [] { common::BasicImage copy(static_cast<const common::Image&>(small_grey())); },
+                     "error while copy-constructing image, could not allocate enough memory"}),
     [](const ::testing::TestParamInfo<ImageFailureCase>& info) { return std::string(info.param.name); });
 
 TEST(AllocationHooks, FailedResetLeavesTheImageEmpty) {
@@ -183,7 +181,9 @@ TEST(AlignedAllocation, RefusesASizeThatOverflows) {
 
 TEST(AllocationHooks, SettersReturnTheHookAndGettersReadItBack) {
     const common::CallocHook original = common::get_calloc_hook();
-    auto zeroed = [](std::size_t count, std::size_t size, common::CallocFunction fallback) { return fallback(count, size); };
+    auto zeroed = [](std::size_t count, std::size_t size, common::CallocFunction fallback) {
+        return fallback(count, size);
+    };
     EXPECT_EQ(common::set_calloc_hook(zeroed), static_cast<common::CallocHook>(zeroed));
     EXPECT_EQ(common::get_calloc_hook(), static_cast<common::CallocHook>(zeroed));
     void* p = common::hooked_calloc(4, 4);

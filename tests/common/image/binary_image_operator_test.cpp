@@ -131,8 +131,8 @@ TEST_P(BackgroundAverage, MeanOfTheWhitePixelsOnTheClippedWindowsBorder) {
                     }
                 }
             const int expected = count == 0 ? -1 : sum / count;
-            ASSERT_EQ(BinaryImageOperator::calculate_background_average(
-                          page.row(y), grey.data() + y * c.width, x, y, c.height, c.width, page.stride, c.radius),
+            ASSERT_EQ(BinaryImageOperator::calculate_background_average(page.row(y), grey.data() + y * c.width, x, y,
+                                                                        c.height, c.width, page.stride, c.radius),
                       expected)
                 << x << "," << y;
         }

@@ -58,8 +58,8 @@ TEST_P(ColourToGrey, UsesIntegerWeightsAndTruncates) {
 INSTANTIATE_TEST_SUITE_P(Table, ColourToGrey,
                          ::testing::Values(GreyCase{255, 0, 0, 76, 85}, GreyCase{0, 255, 0, 149, 85},
                                            GreyCase{0, 0, 255, 29, 85}, GreyCase{255, 255, 255, 255, 255},
-                                           GreyCase{13, 200, 77, 130, 96},   // 130065 / 1000, 290 / 3
-                                           GreyCase{1, 1, 0, 0, 0},          // 886 / 1000 truncates
+                                           GreyCase{13, 200, 77, 130, 96},  // 130065 / 1000, 290 / 3
+                                           GreyCase{1, 1, 0, 0, 0},         // 886 / 1000 truncates
                                            GreyCase{0, 0, 0, 0, 0}));
 
 TEST(ColourToGrey, WholePageMatchesTheFormulaAndEndsAt300Dpi) {
@@ -143,14 +143,12 @@ TEST_P(BinaryToGrey, BlackIsZeroWhiteIs255) {
     ASSERT_EQ(grey.bytes_per_line(), c.width);
     ASSERT_EQ(grey.size_in_bytes(), static_cast<unsigned>(3 * c.width));
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < c.width; ++x)
-            ASSERT_EQ(grey.row(y)[x], (x + y) % 3 == 0 ? 0 : 255) << x << "," << y;
+        for (int x = 0; x < c.width; ++x) ASSERT_EQ(grey.row(y)[x], (x + y) % 3 == 0 ? 0 : 255) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BinaryToGrey,
                          ::testing::Values(BinaryCase{13, 0}, BinaryCase{1, 0}, BinaryCase{8, 0}, BinaryCase{40, 0},
-                                           BinaryCase{2, 7}, BinaryCase{5, 3}, BinaryCase{13, 5},
-                                           BinaryCase{40, 1}));
+                                           BinaryCase{2, 7}, BinaryCase{5, 3}, BinaryCase{13, 5}, BinaryCase{40, 1}));
 
 TEST(BinaryToGrey, InPlaceLeavesTheHostBufferAndClearsTheCursor) {
     std::vector<unsigned char> host = {0xA0, 0x00, 0x00, 0x00, 0xFF, 0xF8, 0x00, 0x00};  // width 13
@@ -274,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrongTypeCase{"brightest", common::IMAGE_GRAY, [](BasicImage& i) { i.brightest_rgb_pixel(); },
                       "the image is not a colour image"}),
     [](const ::testing::TestParamInfo<WrongTypeCase>& info) {
-        return std::string(info.param.name) + "_" + std::to_string(info.index);
+    return std::string(info.param.name) + "_" + std::to_string(info.index);
     });
 
 // Each row: a conversion and the text it throws when no buffer can be had.
@@ -305,17 +303,16 @@ TEST_P(ConversionAllocation, FailureThrowsItsTextAndKeepsTheImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ConversionAllocation,
-    ::testing::Values(
-        AllocationCase{common::IMAGE_BINARY, [](BasicImage& i) { i.convert_binary_to_gray(); },
-                       "error while copy-constructing image, could not allocate enough memory"},
-        AllocationCase{common::IMAGE_RGB, [](BasicImage& i) { i.convert_rgb_to_gray(true); },
-                       "error while allocating image, could not allocate enough memory"},
-        AllocationCase{common::IMAGE_GRAY, [](BasicImage& i) { i.convert_gray_to_rgb(); },
-                       "error while allocating image, could not allocate enough memory"},
-        AllocationCase{common::IMAGE_GRAY, [](BasicImage& i) { i.threshold_to_binary(3); },
-                       "error while constructing image, could not allocate enough memory"},
-        AllocationCase{common::IMAGE_GRAY, [](BasicImage& i) { i.convert_mask_to_binary(); },
-                       "error while constructing image, could not allocate enough memory"}));
+    ::testing::Values(AllocationCase{common::IMAGE_BINARY, [](BasicImage& i) { i.convert_binary_to_gray(); },
+                                     "error while copy-constructing image, could not allocate enough memory"},
+                      AllocationCase{common::IMAGE_RGB, [](BasicImage& i) { i.convert_rgb_to_gray(true); },
+                                     "error while allocating image, could not allocate enough memory"},
+                      AllocationCase{common::IMAGE_GRAY, [](BasicImage& i) { i.convert_gray_to_rgb(); },
+                                     "error while allocating image, could not allocate enough memory"},
+                      AllocationCase{common::IMAGE_GRAY, [](BasicImage& i) { i.threshold_to_binary(3); },
+                                     "error while constructing image, could not allocate enough memory"},
+                      AllocationCase{common::IMAGE_GRAY, [](BasicImage& i) { i.convert_mask_to_binary(); },
+                                     "error while constructing image, could not allocate enough memory"}));
 
 // ---- Grey images from numbers ---------------------------------------------------------
 
@@ -348,16 +345,15 @@ TEST_P(IntegerMatrix, MapsTheValueRangeOnto0To255) {
     EXPECT_EQ(pixels_of(image), c.pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, IntegerMatrix,
-    ::testing::Values(IntMatrixCase{{{0, 5}, {10, 20}}, {0, 63, 127, 255}},
-                      IntMatrixCase{{{4, 4, 4}}, {0, 0, 0}},
-                      // only the first row's width counts; the extra value is not read
-                      IntMatrixCase{{{-10, 10}, {0, 0, 1000}}, {0, 255, 127, 127}},
-                      // (v - min) * 255 leaves 32 bits: 10,000,000 * 255 > 2^31
-                      IntMatrixCase{{{0, 10000000, 20000000}}, {0, 127, 255}},
-                      // 2^31 * 255 / (2^32 - 1) = 127.5000000297
-                      IntMatrixCase{{{INT_MIN, 0, INT_MAX}}, {0, 127, 255}}));
+INSTANTIATE_TEST_SUITE_P(Table, IntegerMatrix,
+                         ::testing::Values(IntMatrixCase{{{0, 5}, {10, 20}}, {0, 63, 127, 255}},
+                                           IntMatrixCase{{{4, 4, 4}}, {0, 0, 0}},
+                                           // only the first row's width counts; the extra value is not read
+                                           IntMatrixCase{{{-10, 10}, {0, 0, 1000}}, {0, 255, 127, 127}},
+                                           // (v - min) * 255 leaves 32 bits: 10,000,000 * 255 > 2^31
+                                           IntMatrixCase{{{0, 10000000, 20000000}}, {0, 127, 255}},
+                                           // 2^31 * 255 / (2^32 - 1) = 127.5000000297
+                                           IntMatrixCase{{{INT_MIN, 0, INT_MAX}}, {0, 127, 255}}));
 
 TEST(IntegerMatrix, ShortRowAndEmptyMatrix) {
     try {
@@ -401,8 +397,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(IntListCase{2, 2, {0, 5, 10, 20}, 0, 10, {0, 127, 255, 254}},  // 2 high - low -> 510
                       IntListCase{1, 2, {-2, 3}, 0, 10, {205, 76}},                  // -51 & 0xFF, 76.5
                       IntListCase{1, 3, {1, 2, 3}, 5, 5, {0, 0, 0}},
-                      IntListCase{1, 3, {0, 10}, 0, 10, {0, 255, 0}},                // missing value
-                      IntListCase{1, 2, {0, 10, 10, 10}, 0, 10, {0, 255}}));         // extra values
+                      IntListCase{1, 3, {0, 10}, 0, 10, {0, 255, 0}},         // missing value
+                      IntListCase{1, 2, {0, 10, 10, 10}, 0, 10, {0, 255}}));  // extra values
 
 TEST(DoubleList, ScalesOverTheListsRange) {
     const BasicImage image(1, 3, std::vector<double>{1.0, 2.0, 3.0});

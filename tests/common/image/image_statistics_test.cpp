@@ -166,13 +166,12 @@ TEST_P(Brightest, FirstPixelOfGreatestLuminance) {
     EXPECT_EQ(image.brightest_rgb_pixel(), c.brightest);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Brightest,
-    ::testing::Values(BrightestCase{{200, 200, 200, 255, 255, 0}, {255, 255, 0}},  // 200 then 225
-                      BrightestCase{{10, 10, 10}, {10, 10, 10}},
-                      BrightestCase{{0, 0, 0, 0, 0, 0}, {0, 0, 0}},
-                      BrightestCase{{255, 0, 0, 0, 129, 3}, {255, 0, 0}},          // both 76: the first
-                      BrightestCase{{255, 255, 255, 9, 9, 9}, {255, 255, 255}}));
+INSTANTIATE_TEST_SUITE_P(Table, Brightest,
+                         ::testing::Values(BrightestCase{{200, 200, 200, 255, 255, 0}, {255, 255, 0}},  // 200 then 225
+                                           BrightestCase{{10, 10, 10}, {10, 10, 10}},
+                                           BrightestCase{{0, 0, 0, 0, 0, 0}, {0, 0, 0}},
+                                           BrightestCase{{255, 0, 0, 0, 129, 3}, {255, 0, 0}},  // both 76: the first
+                                           BrightestCase{{255, 255, 255, 9, 9, 9}, {255, 255, 255}}));
 
 TEST(CombineWithMask, GreyTakesTheOtherWhereTheMaskIsBlack) {
     std::vector<unsigned char> self = {0xAA, 0x11, 0x22}, other = {0x55, 0x99, 0x77}, mask = {0x0F, 0x00, 0xFF};

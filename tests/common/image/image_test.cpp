@@ -39,12 +39,12 @@ TEST_P(StrideRule, MatchesTheRowLayoutOfTheType) {
     EXPECT_EQ(image.size_in_bytes(), static_cast<unsigned>(2 * c.stride));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StrideRule,
-                         ::testing::Values(StrideCase{common::IMAGE_BINARY, 1, 4}, StrideCase{common::IMAGE_BINARY, 32, 4},
-                                           StrideCase{common::IMAGE_BINARY, 33, 8}, StrideCase{common::IMAGE_BINARY, 64, 8},
-                                           StrideCase{common::IMAGE_GRAY, 7, 7}, StrideCase{common::IMAGE_RGB, 7, 21},
-                                           StrideCase{common::IMAGE_FOUR_BYTES, 7, 28},
-                                           StrideCase{common::IMAGE_NONE, 7, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, StrideRule,
+    ::testing::Values(StrideCase{common::IMAGE_BINARY, 1, 4}, StrideCase{common::IMAGE_BINARY, 32, 4},
+                      StrideCase{common::IMAGE_BINARY, 33, 8}, StrideCase{common::IMAGE_BINARY, 64, 8},
+                      StrideCase{common::IMAGE_GRAY, 7, 7}, StrideCase{common::IMAGE_RGB, 7, 21},
+                      StrideCase{common::IMAGE_FOUR_BYTES, 7, 28}, StrideCase{common::IMAGE_NONE, 7, 0}));
 
 TEST(BasicImage, DefaultIsEmptyAt300Dpi) {
     BasicImage image;

@@ -137,8 +137,8 @@ TEST_P(Ranged, DrawModSpanPlusLower) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Ranged,
                          ::testing::Values(RangeCase{0, 9, 0}, RangeCase{-5, 5, 17}, RangeCase{0, 0, 3},
-                                           RangeCase{100, 32867, 8},   // span 32768
-                                           RangeCase{0, 99999, 1},     // span beyond 15 bits
+                                           RangeCase{100, 32867, 8},  // span 32768
+                                           RangeCase{0, 99999, 1},    // span beyond 15 bits
                                            RangeCase{-1000, 1000000, -4}));
 
 TEST(RandomGenerator, FirstDrawsAndDefaults) {

@@ -57,19 +57,18 @@ INSTANTIATE_TEST_SUITE_P(Table, Morphology,
                                            MorphologyCase{65, 9, 15}, MorphologyCase{130, 11, 95},
                                            MorphologyCase{100, 3, 100}),
                          [](const auto& info) {
-                             const MorphologyCase& c = info.param;
-                             return std::to_string(c.width) + "x" + std::to_string(c.height) + "_" +
-                                    std::to_string(c.black_percent) + "percent";
-                         });
+    const MorphologyCase& c = info.param;
+    return std::to_string(c.width) + "x" + std::to_string(c.height) + "_" + std::to_string(c.black_percent) + "percent";
+});
 
 TEST(Dilate3x3, GrowsAPixelIntoItsBlockClippedAtTheBorder) {
     BasicImage image(10, 10, common::IMAGE_BINARY);
     image.set_pixel(5, 5, 1);
     image.set_pixel(0, 0, 1);
     image.dilate_3x3();
-    EXPECT_EQ(to_strings(image), (std::vector<std::string>{"##........", "##........", "..........", "..........",
-                                                          "....###...", "....###...", "....###...", "..........",
-                                                          "..........", ".........."}));
+    EXPECT_EQ(to_strings(image),
+              (std::vector<std::string>{"##........", "##........", "..........", "..........", "....###...",
+                                        "....###...", "....###...", "..........", "..........", ".........."}));
 }
 
 TEST(DilateWithBorder, GrowsTheImageByAFrameAndDilates) {
@@ -120,8 +119,7 @@ int uncovered_by_grown(const BasicImage& a, const BasicImage& b) {
             if (a.get_pixel(x, y) != 1) continue;
             bool covered = false;
             for (int v = y - 2; v <= y; ++v)
-                for (int u = x - 2; u <= x; ++u)
-                    covered = covered || (u >= 0 && v >= 0 && b.get_pixel(u, v) == 1);
+                for (int u = x - 2; u <= x; ++u) covered = covered || (u >= 0 && v >= 0 && b.get_pixel(u, v) == 1);
             count += covered ? 0 : 1;
         }
     return count;
@@ -136,7 +134,8 @@ TEST(CountMismatchAfterDilation, CountsBlackPixelsTheOtherGrownImageMisses) {
     for (int width : {6, 33, 70}) {
         const BasicImage x = random_binary(width, 8, 1, 10), y = random_binary(width, 8, 2, 10);
         const BasicImage sx = random_binary(width, 8, 3, 30), sy = random_binary(width, 8, 4, 30);
-        EXPECT_EQ(x.count_mismatch_after_dilation(y, nullptr, nullptr), uncovered_by_grown(y, x) + uncovered_by_grown(x, y));
+        EXPECT_EQ(x.count_mismatch_after_dilation(y, nullptr, nullptr),
+                  uncovered_by_grown(y, x) + uncovered_by_grown(x, y));
         EXPECT_EQ(x.count_mismatch_after_dilation(y, &sx, &sy), uncovered_by_grown(y, sx) + uncovered_by_grown(x, sy));
         EXPECT_EQ(x.count_mismatch_after_dilation(test_support::ShiftedBinary(y, 5), nullptr, nullptr),
                   uncovered_by_grown(y, x) + uncovered_by_grown(x, y));

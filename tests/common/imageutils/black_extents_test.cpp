@@ -68,10 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Table, BlackExtents,
                                            ExtentCase{13, 9, 2}, ExtentCase{63, 20, 1}, ExtentCase{65, 20, 1},
                                            ExtentCase{200, 30, 0}, ExtentCase{130, 12, 60}, ExtentCase{333, 7, 0}),
                          [](const auto& info) {
-                             const ExtentCase& c = info.param;
-                             return std::to_string(c.width) + "x" + std::to_string(c.height) + "_" +
-                                    std::to_string(c.black_percent) + "percent";
-                         });
+    const ExtentCase& c = info.param;
+    return std::to_string(c.width) + "x" + std::to_string(c.height) + "_" + std::to_string(c.black_percent) + "percent";
+});
 
 TEST(BlackExtents, FindsAPixelInTheLastColumnButNeverThePadding) {
     for (int width : odd_widths()) {
@@ -131,7 +130,8 @@ TEST(BlackPixelMoments, SmallCasesAndAFullyBlackPage) {
     EXPECT_DOUBLE_EQ(my, 999.5);
     EXPECT_NEAR(dx, uniform_deviation, 1e-9);
     EXPECT_NEAR(dy, uniform_deviation, 1e-9);
-    EXPECT_THROW(BasicImage(2, 2, common::IMAGE_GRAY).black_pixel_moments(mx, my, dx, dy), geometric::Geometricexception);
+    EXPECT_THROW(BasicImage(2, 2, common::IMAGE_GRAY).black_pixel_moments(mx, my, dx, dy),
+                 geometric::Geometricexception);
 }
 
 TEST(ColumnBlackCounts, CountEachColumnAndIgnoreThePadding) {
@@ -139,7 +139,8 @@ TEST(ColumnBlackCounts, CountEachColumnAndIgnoreThePadding) {
         const BasicImage image = random_binary(width, 9, 6, 45);
         std::vector<int> expected(static_cast<std::size_t>(width), 0);
         for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < width; ++x) expected[static_cast<std::size_t>(x)] += static_cast<int>(image.get_pixel(x, y));
+            for (int x = 0; x < width; ++x)
+                expected[static_cast<std::size_t>(x)] += static_cast<int>(image.get_pixel(x, y));
         std::vector<int> counts = {42, 42};
         image.column_black_counts(counts);
         EXPECT_EQ(counts, expected) << width;

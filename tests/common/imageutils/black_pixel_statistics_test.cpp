@@ -17,7 +17,8 @@ using common::BasicImage;
 using namespace imageutils_test;
 using Statistics = std::array<double, 4>;
 
-Statistics statistics_of(const BasicImage& image, const boost::shared_ptr<common::ImageStatsMappingTables>* tables = nullptr) {
+Statistics statistics_of(const BasicImage& image,
+                         const boost::shared_ptr<common::ImageStatsMappingTables>* tables = nullptr) {
     Statistics s = {-1, -1, -1, -1};
     image.obtain_black_pixel_statistics(&s[0], &s[1], &s[2], &s[3], tables);
     return s;
@@ -30,11 +31,13 @@ Statistics direct_statistics(const common::Image& image) {
         for (int x = 0; x < image.width(); ++x)
             if (image.get_pixel(x, y)) n += 1, sx += x, sy += y, sxx += double(x) * x, syy += double(y) * y;
     if (n == 0) return {0, 0, 0, 0};
-    return {sx / n, sy / n, std::sqrt(sxx / n - (sx / n) * (sx / n)) + 0.25, std::sqrt(syy / n - (sy / n) * (sy / n)) + 0.25};
+    return {sx / n, sy / n, std::sqrt(sxx / n - (sx / n) * (sx / n)) + 0.25,
+            std::sqrt(syy / n - (sy / n) * (sy / n)) + 0.25};
 }
 
 void expect_near(const Statistics& got, const Statistics& want) {
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)], 1e-9) << "value " << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(got[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)], 1e-9) << "value " << i;
 }
 
 class MomentTables : public ::testing::TestWithParam<int> {};
@@ -99,12 +102,14 @@ TEST(MomentTables, AFullyBlackPageDoesNotOverflow) {
 class OffsetRows : public BasicImage {
 public:
     OffsetRows(const common::Image& pixels, int offset)
-        : BasicImage(pixels.height(), ((offset + pixels.width() + 31) / 32) * 32, common::IMAGE_BINARY), offset_(offset) {
+        : BasicImage(pixels.height(), ((offset + pixels.width() + 31) / 32) * 32, common::IMAGE_BINARY),
+          offset_(offset) {
         image_width = pixels.width();
         std::memset(buffer, 0xFF, buffer_size);
         for (int y = 0; y < pixels.height(); ++y)
             for (int x = 0; x < pixels.width(); ++x)
-                if (!pixels.get_pixel(x, y)) row(y)[(offset + x) / 8] &= static_cast<unsigned char>(~(0x80 >> ((offset + x) % 8)));
+                if (!pixels.get_pixel(x, y))
+                    row(y)[(offset + x) / 8] &= static_cast<unsigned char>(~(0x80 >> ((offset + x) % 8)));
     }
     int bit_offset() const override { return offset_; }
 

@@ -53,14 +53,14 @@ TEST_P(DrawLine, SetsExactlyTheBresenhamPixelsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DrawLine,
-    ::testing::Values(LineCase{"truncated_to_one_pixel", {2.9, 3.9}, {2.1, 3.1}, 8, 8, {{2, 3}}},
-                      LineCase{"clipped_at_both_ends", {-5, 0}, {5, 0}, 3, 2, {{0, 0}, {1, 0}, {2, 0}}},
-                      LineCase{"shallow_forward", {0, 0}, {4, 2}, 8, 8, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
-                      LineCase{"shallow_backward", {4, 2}, {0, 0}, 8, 8, {{4, 2}, {3, 2}, {2, 1}, {1, 1}, {0, 0}}},
-                      LineCase{"steep_up", {1, 4}, {2, 0}, 8, 8, {{1, 4}, {1, 3}, {1, 2}, {2, 1}, {2, 0}}},
-                      LineCase{"diagonal", {3, 0}, {0, 3}, 8, 8, {{3, 0}, {2, 1}, {1, 2}, {0, 3}}},
-                      LineCase{"negative_coordinates_truncate_toward_zero", {-0.9, -0.9}, {2, 0}, 8, 8,
-                               {{0, 0}, {1, 0}, {2, 0}}}),
+    ::testing::Values(
+        LineCase{"truncated_to_one_pixel", {2.9, 3.9}, {2.1, 3.1}, 8, 8, {{2, 3}}},
+        LineCase{"clipped_at_both_ends", {-5, 0}, {5, 0}, 3, 2, {{0, 0}, {1, 0}, {2, 0}}},
+        LineCase{"shallow_forward", {0, 0}, {4, 2}, 8, 8, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
+        LineCase{"shallow_backward", {4, 2}, {0, 0}, 8, 8, {{4, 2}, {3, 2}, {2, 1}, {1, 1}, {0, 0}}},
+        LineCase{"steep_up", {1, 4}, {2, 0}, 8, 8, {{1, 4}, {1, 3}, {1, 2}, {2, 1}, {2, 0}}},
+        LineCase{"diagonal", {3, 0}, {0, 3}, 8, 8, {{3, 0}, {2, 1}, {1, 2}, {0, 3}}},
+        LineCase{"negative_coordinates_truncate_toward_zero", {-0.9, -0.9}, {2, 0}, 8, 8, {{0, 0}, {1, 0}, {2, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawLine, FarCoordinatesStayClipped) {
@@ -144,8 +144,9 @@ TEST(DrawRectangle, DrawsTheFourSidesInclusive) {
     Canvas canvas(8, 8);
     const double box[4] = {4, 3, 1, 1};
     common::draw_rectangle(canvas, box, 1);
-    EXPECT_EQ(to_strings(BasicImage(canvas)), (std::vector<std::string>{"........", ".####...", ".#..#...", ".####...",
-                                                                        "........", "........", "........", "........"}));
+    EXPECT_EQ(to_strings(BasicImage(canvas)),
+              (std::vector<std::string>{"........", ".####...", ".#..#...", ".####...", "........", "........",
+                                        "........", "........"}));
 }
 
 TEST(DrawRectangle, ClipsEachSideOnItsOwn) {

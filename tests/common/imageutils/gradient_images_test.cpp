@@ -27,7 +27,8 @@ BasicImage grey_of(int width, int height, int (*value)(int x, int y)) {
 // max(255 c, -255 c) + max(255 s, -255 s) (one image) or (|s| + |c|) 255 (a fan).
 int relief(double v, double degrees, bool fan = false) {
     const double c = std::cos(degrees * 0.01745329252), s = std::sin(degrees * 0.01745329252);
-    const double norm = fan ? (std::abs(s) + std::abs(c)) * 255 : std::max(255 * c, -255 * c) + std::max(255 * s, -255 * s);
+    const double norm =
+        fan ? (std::abs(s) + std::abs(c)) * 255 : std::max(255 * c, -255 * c) + std::max(255 * s, -255 * s);
     return v < 0 ? 0 : static_cast<int>(v * 255 / norm);
 }
 
@@ -93,8 +94,8 @@ TEST(GradientDirectionMap, FoldsOppositeSlopesAndKeepsOldBorders) {
         int left, right, up, down, expected;
     };
     // 57.295779 degrees a radian lies a little below the true factor: 45 degrees come out 44.
-    const Case cases[] = {{0, 10, 5, 5, 0},   {0, 10, 0, 10, 44},  {10, 0, 10, 0, 44}, {10, 0, 0, 10, 316},
-                          {5, 5, 0, 9, 90},   {5, 5, 9, 0, 270},   {5, 5, 5, 5, -1},   {0, 3, 0, 5, 59}};
+    const Case cases[] = {{0, 10, 5, 5, 0}, {0, 10, 0, 10, 44}, {10, 0, 10, 0, 44}, {10, 0, 0, 10, 316},
+                          {5, 5, 0, 9, 90}, {5, 5, 9, 0, 270},  {5, 5, 5, 5, -1},   {0, 3, 0, 5, 59}};
     for (const Case& c : cases) {
         BasicImage image(3, 3, common::IMAGE_GRAY);
         image.set_pixel(0, 1, c.left);
@@ -118,8 +119,11 @@ TEST(GradientPolar, MagnitudeAndDirectionBytes) {
         int a, b, offset, magnitude, direction;
     };
     // u = 0, v > 0 gives 63, not 64: the factor lies a little below 256 / 2 pi.
-    const Case cases[] = {{128, 128, 128, 0, 0}, {128, 200, 128, 72, 63}, {28, 128, 128, 100, 127},
-                          {131, 132, 128, 5, 37}, {255, 255, 0, 104, 31}};  // 360 wraps to 104
+    const Case cases[] = {{128, 128, 128, 0, 0},
+                          {128, 200, 128, 72, 63},
+                          {28, 128, 128, 100, 127},
+                          {131, 132, 128, 5, 37},
+                          {255, 255, 0, 104, 31}};  // 360 wraps to 104
     for (const Case& c : cases) {
         BasicImage a(1, 1, common::IMAGE_GRAY), b(1, 1, common::IMAGE_GRAY);
         a.set_pixel(0, 0, c.a);
@@ -164,7 +168,8 @@ TEST(SubtractImages, ClipsAtZeroAndChecksItsInputs) {
     EXPECT_EQ(common::subtract_images(a, a)->count_black_pixels(), 35);
     EXPECT_THROW(common::subtract_images(b, a), geometric::Geometricexception);
     EXPECT_THROW(common::subtract_images(a, random_binary(7, 5, 1)), geometric::Geometricexception);
-    EXPECT_THROW(common::gradient_to_polar(a, random_bytes(common::IMAGE_RGB, 7, 5, 1), 0), geometric::Geometricexception);
+    EXPECT_THROW(common::gradient_to_polar(a, random_bytes(common::IMAGE_RGB, 7, 5, 1), 0),
+                 geometric::Geometricexception);
 }
 
 }  // namespace

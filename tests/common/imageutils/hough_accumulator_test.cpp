@@ -51,7 +51,8 @@ TEST(HoughAccumulate, VotesAtAngleZeroByColumnAndSumsOverCalls) {
         EXPECT_EQ(accumulator[static_cast<std::size_t>(bin)], 1) << x;
     }
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(std::accumulate(accumulator.begin() + i * distances, accumulator.begin() + (i + 1) * distances, 0), 2);
+        EXPECT_EQ(std::accumulate(accumulator.begin() + i * distances, accumulator.begin() + (i + 1) * distances, 0),
+                  2);
     const std::vector<int> once = accumulator;
     image.hough_accumulate_core(accumulator, 4, distances);
     for (std::size_t k = 0; k < once.size(); ++k) EXPECT_EQ(accumulator[k], 2 * once[k]);
@@ -80,7 +81,8 @@ TEST(DistanceToNearestBlack, IsTheChebyshevDistanceToTheNearestInk) {
                 int expected = 6;
                 for (int v = 0; v < 15; ++v)
                     for (int u = 0; u < width; ++u)
-                        if (image.get_pixel(u, v)) expected = std::min(expected, std::max(std::abs(u - x), std::abs(v - y)));
+                        if (image.get_pixel(u, v))
+                            expected = std::min(expected, std::max(std::abs(u - x), std::abs(v - y)));
                 ASSERT_EQ(image.distance_to_nearest_black(x, y, 6), expected) << x << "," << y;
             }
     }

@@ -62,7 +62,8 @@ TEST(EqualsWithinPercentage, ComparesTheShareOfDifferingPixels) {
     EXPECT_FALSE(a.equals_within_percentage(b, 2.9));
     EXPECT_TRUE(a.equals_within_percentage(b, 3));
     EXPECT_FALSE(a.equals_within_percentage(random_binary(10, 9, 4), 100));
-    EXPECT_TRUE(BasicImage(0, 5, common::IMAGE_BINARY).equals_within_percentage(BasicImage(0, 5, common::IMAGE_BINARY), 0));
+    EXPECT_TRUE(
+        BasicImage(0, 5, common::IMAGE_BINARY).equals_within_percentage(BasicImage(0, 5, common::IMAGE_BINARY), 0));
     BasicImage grey = random_bytes(common::IMAGE_GRAY, 8, 5, 5), grey_b(grey);
     grey_b.set_pixel(7, 4, grey_b.get_pixel(7, 4) ^ 1);
     EXPECT_FALSE(grey.equals_within_percentage(grey_b, 2.4));

@@ -16,7 +16,7 @@ using namespace imageutils_test;
 enum class Op { Paste, PasteRgb, And, Add, Stamp, ByPixel, Lighten, Subtract, Difference };
 
 const char* op_name(Op op) {
-    static const char* names[] = {"paste", "paste_rgb", "and_paste", "add_paste", "stamp_paste",
+    static const char* names[] = {"paste",          "paste_rgb",     "and_paste",      "add_paste",       "stamp_paste",
                                   "paste_by_pixel", "lighten_paste", "subtract_paste", "difference_paste"};
     return names[static_cast<int>(op)];
 }
@@ -42,7 +42,8 @@ template <class F>
 unsigned per_channel(unsigned d, unsigned s, F f) {
     unsigned out = 0;
     for (int shift = 16; shift >= 0; shift -= 8)
-        out = (out << 8) | static_cast<unsigned>(f(static_cast<int>((d >> shift) & 0xFF), static_cast<int>((s >> shift) & 0xFF)));
+        out = (out << 8) |
+              static_cast<unsigned>(f(static_cast<int>((d >> shift) & 0xFF), static_cast<int>((s >> shift) & 0xFF)));
     return out;
 }
 
@@ -57,7 +58,8 @@ unsigned combined(Op op, ImageType type, unsigned d, unsigned s) {
         case Op::Add:
             if (binary) return d | s;
             return per_channel(d, s, [](int a, int b) { return std::min(a + b, 255); }) & (colour ? 0xFFFFFFu : 0xFFu);
-        case Op::Stamp: return s != 0 ? (binary ? 1u : colour ? unsigned(kStampValue) : unsigned(kStampValue & 0xFF)) : d;
+        case Op::Stamp:
+            return s != 0 ? (binary ? 1u : colour ? unsigned(kStampValue) : unsigned(kStampValue & 0xFF)) : d;
         case Op::Lighten:
             if (binary) return d & s;
             return per_channel(d, s, [](int a, int b) { return std::max(a, b); });
@@ -85,8 +87,8 @@ BasicImage pasted_by_rule(Op op, const BasicImage& target, const common::Image& 
     return result;
 }
 
-const double kOffsets[][2] = {{0, 0},   {3, 1},   {-2.5, -1.2}, {3.9, 0},   {-0.5, 0}, {8, 0},  {13.7, 2},
-                              {-20, 0}, {37, 0},  {0, -100},    {5, 3.99},  {-3, 2},   {36, 8}, {-7.9, -5.5}};
+const double kOffsets[][2] = {{0, 0},   {3, 1},  {-2.5, -1.2}, {3.9, 0},  {-0.5, 0}, {8, 0},  {13.7, 2},
+                              {-20, 0}, {37, 0}, {0, -100},    {5, 3.99}, {-3, 2},   {36, 8}, {-7.9, -5.5}};
 
 struct PasteCase {
     Op op;
@@ -101,8 +103,8 @@ TEST_P(PasteFamily, CombinesTheOverlapByTheRuleAndNothingElse) {
         const BasicImage source = c.type == common::IMAGE_BINARY ? random_binary(source_width, 6, 5, 50)
                                                                  : random_bytes(c.type, source_width, 6, 5, true);
         for (const auto& offset : kOffsets) {
-            BasicImage target = c.type == common::IMAGE_BINARY ? random_binary(37, 9, 6, 50)
-                                                               : random_bytes(c.type, 37, 9, 6, true);
+            BasicImage target =
+                c.type == common::IMAGE_BINARY ? random_binary(37, 9, 6, 50) : random_bytes(c.type, 37, 9, 6, true);
             const BasicImage expected = pasted_by_rule(c.op, target, source, offset);
             run(c.op, target, source, offset);
             ASSERT_EQ(bytes_of(target), bytes_of(expected))
@@ -123,8 +125,8 @@ TEST_P(PasteFamily, ReadsTheSourceImageItself) {
 
 std::vector<PasteCase> paste_cases() {
     std::vector<PasteCase> cases;
-    for (Op op : {Op::Paste, Op::PasteRgb, Op::And, Op::Add, Op::Stamp, Op::ByPixel, Op::Lighten, Op::Subtract,
-                  Op::Difference})
+    for (Op op :
+         {Op::Paste, Op::PasteRgb, Op::And, Op::Add, Op::Stamp, Op::ByPixel, Op::Lighten, Op::Subtract, Op::Difference})
         for (ImageType type : {common::IMAGE_BINARY, common::IMAGE_GRAY, common::IMAGE_RGB}) {
             const bool binary = type == common::IMAGE_BINARY;
             const bool served = op == Op::Paste || op == Op::And ? binary : op == Op::PasteRgb ? !binary : true;

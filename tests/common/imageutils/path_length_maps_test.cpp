@@ -28,9 +28,11 @@ struct PaintedRun {
     int y, first, last, level;
 };
 std::vector<std::vector<int>> expected_map(int width, int height, const std::vector<PaintedRun>& runs) {
-    std::vector<std::vector<int>> rows(static_cast<std::size_t>(height), std::vector<int>(static_cast<std::size_t>(width), 255));
+    std::vector<std::vector<int>> rows(static_cast<std::size_t>(height),
+                                       std::vector<int>(static_cast<std::size_t>(width), 255));
     for (const PaintedRun& r : runs)
-        for (int x = r.first; x <= r.last; ++x) rows[static_cast<std::size_t>(r.y)][static_cast<std::size_t>(x)] = r.level;
+        for (int x = r.first; x <= r.last; ++x)
+            rows[static_cast<std::size_t>(r.y)][static_cast<std::size_t>(x)] = r.level;
     return rows;
 }
 
@@ -60,8 +62,9 @@ TEST_P(PathLengthMap, PaintsAStraightRunByItsLengthInBothOrientations) {
     const BasicImage image = with_run(width, 5, 2, 2, 1 + c.length);
     BasicImage map;
     image.horizontal_path_length_map(map, c.a, c.b);
-    const auto expected = expected_map(width, 5, c.length >= c.a ? std::vector<PaintedRun>{{2, 2, 1 + c.length, c.level}}
-                                                                 : std::vector<PaintedRun>{});
+    const auto expected = expected_map(width, 5,
+                                       c.length >= c.a ? std::vector<PaintedRun>{{2, 2, 1 + c.length, c.level}}
+                                                       : std::vector<PaintedRun>{});
     EXPECT_EQ(levels_of(map), expected);
     EXPECT_EQ(map.image_type(), common::IMAGE_GRAY);
     EXPECT_EQ(map.x_resolution(), 150);
@@ -81,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(Table, PathLengthMap,
                                            RunCase{15, 3, 12, 0}, RunCase{2, 3, 12, 255}, RunCase{25, 1, 100, 190},
                                            RunCase{7, 5, 4, 0}, RunCase{7, 5, 5, 0}),
                          [](const auto& info) {
-                             const RunCase& c = info.param;
-                             return "run" + std::to_string(c.length) + "_a" + std::to_string(c.a) + "_b" + std::to_string(c.b);
-                         });
+    const RunCase& c = info.param;
+    return "run" + std::to_string(c.length) + "_a" + std::to_string(c.a) + "_b" + std::to_string(c.b);
+});
 
 TEST(PathLengthMap, ARunNearTheRightEdgeStartsNoPath) {
     const BasicImage image = with_run(20, 3, 1, 17, 19);  // 17 = w - a

@@ -37,10 +37,21 @@ Trace trace(const BasicImage& image, Side side, int min_points, int x, int y, in
     std::vector<int> path(2 * static_cast<std::size_t>(capacity) + 2, -7);  // one spare point to catch overruns
     Trace t{0, x, y, -1, -1, {}};
     switch (side) {
-        case Side::right: t.result = image.trace_path_right(min_points, &t.y, &t.x, &t.side_steps, path.data(), capacity, &t.straight); break;
-        case Side::left: t.result = image.trace_path_left(min_points, &t.y, &t.x, &t.side_steps, path.data(), capacity, limit, &t.straight); break;
-        case Side::down: t.result = image.trace_path_down(min_points, &t.y, &t.x, &t.side_steps, path.data(), capacity, &t.straight); break;
-        case Side::up: t.result = image.trace_path_up(min_points, &t.y, &t.x, &t.side_steps, path.data(), capacity, limit, &t.straight); break;
+        case Side::right:
+            t.result =
+                image.trace_path_right(min_points, &t.y, &t.x, &t.side_steps, path.data(), capacity, &t.straight);
+            break;
+        case Side::left:
+            t.result =
+                image.trace_path_left(min_points, &t.y, &t.x, &t.side_steps, path.data(), capacity, limit, &t.straight);
+            break;
+        case Side::down:
+            t.result = image.trace_path_down(min_points, &t.y, &t.x, &t.side_steps, path.data(), capacity, &t.straight);
+            break;
+        case Side::up:
+            t.result =
+                image.trace_path_up(min_points, &t.y, &t.x, &t.side_steps, path.data(), capacity, limit, &t.straight);
+            break;
     }
     EXPECT_EQ(path[2 * static_cast<std::size_t>(capacity)], -7) << "the tracer wrote past its room";
     for (int i = 0; i < capacity && path[2 * static_cast<std::size_t>(i)] != -7; ++i)

@@ -40,29 +40,29 @@ class ReplaceValue : public ::testing::TestWithParam<ReplaceCase> {};
 TEST_P(ReplaceValue, EqualsSettingEveryMatchingPixelAndKeepsPadding) {
     const ReplaceCase c = GetParam();
     for (int width : {9, 33}) {
-        BasicImage image = c.type == common::IMAGE_BINARY ? random_binary(width, 5, 7)
-                                                          : random_bytes(c.type, width, 5, 7, true);
+        BasicImage image =
+            c.type == common::IMAGE_BINARY ? random_binary(width, 5, 7) : random_bytes(c.type, width, 5, 7, true);
         BasicImage expected(image);
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < width; ++x)
-                if (expected.get_pixel(x, y) == c.old_value) expected.set_pixel(x, y, static_cast<unsigned>(c.new_value));
+                if (expected.get_pixel(x, y) == c.old_value)
+                    expected.set_pixel(x, y, static_cast<unsigned>(c.new_value));
         image.replace_value(c.old_value, c.new_value);
         EXPECT_EQ(bytes_of(image), bytes_of(expected)) << "width " << width;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReplaceValue,
-                         ::testing::Values(ReplaceCase{common::IMAGE_BINARY, 0, 1}, ReplaceCase{common::IMAGE_BINARY, 1, 0},
-                                           ReplaceCase{common::IMAGE_BINARY, 0, 7}, ReplaceCase{common::IMAGE_BINARY, 1, 1},
-                                           ReplaceCase{common::IMAGE_BINARY, 2, 0}, ReplaceCase{common::IMAGE_GRAY, 255, 3},
-                                           ReplaceCase{common::IMAGE_GRAY, 0, 0x1FF}, ReplaceCase{common::IMAGE_GRAY, 300, 1},
-                                           ReplaceCase{common::IMAGE_RGB, 0xFFFFFF, 0x010203},
-                                           ReplaceCase{common::IMAGE_RGB, 0, 0xFFFFFF}),
-                         [](const auto& info) {
-                             const ReplaceCase& c = info.param;
-                             return type_name(c.type) + "_" + std::to_string(c.old_value) + "_to_" +
-                                    std::to_string(c.new_value);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplaceValue,
+    ::testing::Values(ReplaceCase{common::IMAGE_BINARY, 0, 1}, ReplaceCase{common::IMAGE_BINARY, 1, 0},
+                      ReplaceCase{common::IMAGE_BINARY, 0, 7}, ReplaceCase{common::IMAGE_BINARY, 1, 1},
+                      ReplaceCase{common::IMAGE_BINARY, 2, 0}, ReplaceCase{common::IMAGE_GRAY, 255, 3},
+                      ReplaceCase{common::IMAGE_GRAY, 0, 0x1FF}, ReplaceCase{common::IMAGE_GRAY, 300, 1},
+                      ReplaceCase{common::IMAGE_RGB, 0xFFFFFF, 0x010203}, ReplaceCase{common::IMAGE_RGB, 0, 0xFFFFFF}),
+    [](const auto& info) {
+    const ReplaceCase& c = info.param;
+    return type_name(c.type) + "_" + std::to_string(c.old_value) + "_to_" + std::to_string(c.new_value);
+    });
 
 class Invert : public ::testing::TestWithParam<ImageType> {};
 
@@ -72,7 +72,8 @@ TEST_P(Invert, ComplementsEveryPixelOnlyAndTwiceRestores) {
     const BasicImage original(image);
     BasicImage expected(image);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 37; ++x) expected.set_pixel(x, y, expected.get_pixel(x, y) ^ (type == common::IMAGE_BINARY ? 1u : white_of(type)));
+        for (int x = 0; x < 37; ++x)
+            expected.set_pixel(x, y, expected.get_pixel(x, y) ^ (type == common::IMAGE_BINARY ? 1u : white_of(type)));
     image.invert();
     EXPECT_EQ(bytes_of(image), bytes_of(expected));
     image.invert();

@@ -63,9 +63,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Strip,
                                            StripCase{common::IMAGE_BINARY, 70, 4, {18, 18, 17, 17}},
                                            StripCase{common::IMAGE_BINARY, 33, 1, {33}}),
                          [](const auto& info) {
-                             const StripCase& c = info.param;
-                             return type_name(c.type) + "_" + std::to_string(c.size) + "_into_" + std::to_string(c.n);
-                         });
+    const StripCase& c = info.param;
+    return type_name(c.type) + "_" + std::to_string(c.size) + "_into_" + std::to_string(c.n);
+});
 
 TEST(Strip, RefusesACountBelowOne) {
     const BasicImage image = random_binary(10, 3, 1);
@@ -104,7 +104,8 @@ BasicImage filled_by_rule(const BasicImage& image, int n, bool rows) {
         bool hit = false;
         for (int start = 0; start <= length - n - 1 && !hit; ++start) {
             bool all = true;
-            for (int i = 0; i < n; ++i) all = all && (rows ? image.get_pixel(start + i, line) : image.get_pixel(line, start + i));
+            for (int i = 0; i < n; ++i)
+                all = all && (rows ? image.get_pixel(start + i, line) : image.get_pixel(line, start + i));
             hit = all;
         }
         if (hit)
@@ -152,12 +153,12 @@ TEST_P(NeighbourLabelled2, LooksAtTheEightNeighboursInsideTheGrid) {
     EXPECT_EQ(common::has_neighbour_labelled_2(grid, c.row, c.column), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NeighbourLabelled2,
-                         ::testing::Values(NeighbourCase{"diagonal", 2, 2, true}, NeighbourCase{"itself_only", 1, 1, false},
-                                           NeighbourCase{"corner_cell", 0, 0, true},
-                                           NeighbourCase{"past_the_short_row", 3, 3, false},
-                                           NeighbourCase{"top_right_corner", 0, 3, false},
-                                           NeighbourCase{"outside", -1, 3, true}, NeighbourCase{"far_outside", 9, 9, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, NeighbourLabelled2,
+    ::testing::Values(NeighbourCase{"diagonal", 2, 2, true}, NeighbourCase{"itself_only", 1, 1, false},
+                      NeighbourCase{"corner_cell", 0, 0, true}, NeighbourCase{"past_the_short_row", 3, 3, false},
+                      NeighbourCase{"top_right_corner", 0, 3, false}, NeighbourCase{"outside", -1, 3, true},
+                      NeighbourCase{"far_outside", 9, 9, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -35,7 +35,8 @@ inline BasicImage random_binary(int width, int height, unsigned seed, int black_
         for (int bit = 0; bit < 8 * image.bytes_per_line(); ++bit) {
             const bool pixel = bit < width;
             if (!pixel && !dirty) continue;
-            if (static_cast<int>(generator() % 100) < black_percent) row[bit / 8] |= static_cast<unsigned char>(0x80 >> (bit % 8));
+            if (static_cast<int>(generator() % 100) < black_percent)
+                row[bit / 8] |= static_cast<unsigned char>(0x80 >> (bit % 8));
         }
     }
     return image;

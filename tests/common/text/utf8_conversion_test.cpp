@@ -47,8 +47,7 @@ TEST_P(Utf8Decode, GivesTheUnitsOrTheFailureText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, Utf8Decode,
-    ::testing::Values(DecodeCase{"Empty", "", u"", false},
-                      DecodeCase{"Ascii", "abc", u"abc", false},
+    ::testing::Values(DecodeCase{"Empty", "", u"", false}, DecodeCase{"Ascii", "abc", u"abc", false},
                       DecodeCase{"TwoBytes", bytes({0xC3, 0xA9}), u"\u00E9", false},
                       DecodeCase{"LargestTwoBytes", bytes({0xDF, 0xBF}), u"\u07FF", false},
                       DecodeCase{"ThreeBytes", bytes({0xE2, 0x82, 0xAC}), u"\u20AC", false},
@@ -106,8 +105,7 @@ TEST_P(Utf8Encode, GivesTheBytes) { EXPECT_EQ(common::encode_utf8(GetParam().uni
 INSTANTIATE_TEST_SUITE_P(
     Units, Utf8Encode,
     ::testing::Values(EncodeCase{"Empty", u"", ""}, EncodeCase{"UnitZeroAppendsNothing", WideString(1, 0), ""},
-                      EncodeCase{"ZeroInsideText", WideString(u"a\0b", 3), "ab"},
-                      EncodeCase{"Ascii", u"a~", "a~"},
+                      EncodeCase{"ZeroInsideText", WideString(u"a\0b", 3), "ab"}, EncodeCase{"Ascii", u"a~", "a~"},
                       EncodeCase{"TwoBytes", u"\u00E9", bytes({0xC3, 0xA9})},
                       EncodeCase{"ThreeBytes", u"\u20AC", bytes({0xE2, 0x82, 0xAC})},
                       EncodeCase{"SurrogatePairUnitByUnit", u"\U0001F600", bytes({0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80})},
@@ -211,8 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CodePointAtCase{"FourBytesBack", bytes({0x61, 0x80, 0x80, 0x80, 0x80}), 4, 0},
                       CodePointAtCase{"InsideFourByteSequence", bytes({0xF0, 0x9F, 0x98, 0x80}), 3, 0xFFFD},
                       CodePointAtCase{"IndexAtTheEnd", "ab", 2, u'b'},
-                      CodePointAtCase{"IndexFarPastTheEnd", "ab", 40, 0},
-                      CodePointAtCase{"EmptyText", "", 0, 0}),
+                      CodePointAtCase{"IndexFarPastTheEnd", "ab", 40, 0}, CodePointAtCase{"EmptyText", "", 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

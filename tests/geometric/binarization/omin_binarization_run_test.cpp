@@ -53,7 +53,8 @@ public:
     BasicImage grey() const {
         BasicImage page(height_, width_, common::IMAGE_GRAY);
         for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) page.row(y)[x] = static_cast<unsigned char>(on_stroke(x, y) ? 50 : 175 + 20 * x / width_);
+            for (int x = 0; x < width_; ++x)
+                page.row(y)[x] = static_cast<unsigned char>(on_stroke(x, y) ? 50 : 175 + 20 * x / width_);
         return page;
     }
 
@@ -68,7 +69,8 @@ private:
         const std::vector<std::string>& glyph = letter(name);
         for (int y = 0; y < 7 * cell; ++y)
             for (int x = 0; x < 5 * cell; ++x)
-                if (glyph[y / cell][x / cell] == 'X') ink_[static_cast<std::size_t>(top + y) * width_ + left + x] = true;
+                if (glyph[y / cell][x / cell] == 'X')
+                    ink_[static_cast<std::size_t>(top + y) * width_ + left + x] = true;
     }
 
     int width_, height_;
@@ -89,8 +91,8 @@ int wrong_pixels(const BasicImage& output, Ink ink) {
 
 // Reaches the pyramid and the estimate of a run.
 struct OminProbe : geometric::OminBinarization {
-    using OminBinarization::OminBinarization;
     using OminBinarization::estimatedCharacter_;
+    using OminBinarization::OminBinarization;
     using OminBinarization::pyramid_;
 };
 

@@ -16,15 +16,15 @@ using geometric::OminBinarization;
 
 // Reaches the steps of a run.
 struct OminProbe : OminBinarization {
-    using OminBinarization::OminBinarization;
     using OminBinarization::create_binary_image_from_scale;
+    using OminBinarization::estimatedCharacter_;
     using OminBinarization::initialize_scale_denotion_maps;
+    using OminBinarization::OminBinarization;
     using OminBinarization::perform_sauvola_binarization;
     using OminBinarization::post_process_scale_boundary;
     using OminBinarization::post_process_scale_empty_pixels;
     using OminBinarization::propagate_image;
     using OminBinarization::pyramid_;
-    using OminBinarization::estimatedCharacter_;
 };
 
 BasicImage grey_from_rows(const std::vector<std::vector<int>>& rows) {
@@ -57,8 +57,8 @@ TEST_P(ScaleWindow, IsTheCharacterSizeAtTheFirstScaleMadeOdd) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ScaleWindow,
                          ::testing::Values(WindowCase{35, 1, 17, 25}, WindowCase{35, 0, 35, 52},
-                                           WindowCase{35, 2, 9, 13}, WindowCase{25, 1, 13, 19},
-                                           WindowCase{35, 4, 3, 4}, WindowCase{0, 1, 1, 1}));
+                                           WindowCase{35, 2, 9, 13}, WindowCase{25, 1, 13, 19}, WindowCase{35, 4, 3, 4},
+                                           WindowCase{0, 1, 1, 1}));
 
 boost::shared_ptr<geometric::Image<unsigned char>> threshold_map(const std::vector<std::vector<int>>& rows) {
     const auto map = boost::make_shared<geometric::Image<unsigned char>>(static_cast<int>(rows[0].size()),
@@ -103,19 +103,18 @@ TEST_P(ScaleThreshold, IsSauvolasUnlessBrightOrFlat) {
     EXPECT_EQ(binary.get_pixel(0, 0), c.grey < c.threshold ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ScaleThreshold,
-    ::testing::Values(
-        // trunc(150 x 0.1 x 0.0078 x 40 + 0.9 x 150) = trunc(139.68)
-        ThresholdCase{138, 150, 40, 0.1, 139}, ThresholdCase{139, 150, 40, 0.1, 139},
-        ThresholdCase{200, 150, 40, 0.1, 139},  // at the bright limit still thresholded
-        ThresholdCase{201, 150, 40, 0.1, 1},    // above it
-        ThresholdCase{100, 150, 7, 0.1, 1},     // flat: 150 / 7 > 20
-        ThresholdCase{0, 150, 7, 0.1, 1},       // 0 < 1: black
-        ThresholdCase{100, 150, 7.5, 0.1, 135},  // 150 / (7.5 + 1e-10) just below 20
-        ThresholdCase{0, 0, 0, 0.1, 0},          // ratio 0: T = 0 and nothing below it
-        ThresholdCase{100, 100, 10, 3.0, 0},     // -176.6 held to 0
-        ThresholdCase{100, 200, 20, -1.0, 255}));  // 368.8 held to 255
+INSTANTIATE_TEST_SUITE_P(Table, ScaleThreshold,
+                         ::testing::Values(
+                             // trunc(150 x 0.1 x 0.0078 x 40 + 0.9 x 150) = trunc(139.68)
+                             ThresholdCase{138, 150, 40, 0.1, 139}, ThresholdCase{139, 150, 40, 0.1, 139},
+                             ThresholdCase{200, 150, 40, 0.1, 139},     // at the bright limit still thresholded
+                             ThresholdCase{201, 150, 40, 0.1, 1},       // above it
+                             ThresholdCase{100, 150, 7, 0.1, 1},        // flat: 150 / 7 > 20
+                             ThresholdCase{0, 150, 7, 0.1, 1},          // 0 < 1: black
+                             ThresholdCase{100, 150, 7.5, 0.1, 135},    // 150 / (7.5 + 1e-10) just below 20
+                             ThresholdCase{0, 0, 0, 0.1, 0},            // ratio 0: T = 0 and nothing below it
+                             ThresholdCase{100, 100, 10, 3.0, 0},       // -176.6 held to 0
+                             ThresholdCase{100, 200, 20, -1.0, 255}));  // 368.8 held to 255
 
 TEST(OminBinarization, SauvolaBitsOfAWholeRow) {
     BasicImage output;
@@ -155,35 +154,34 @@ TEST_P(ScalePropagation, NearestPaintedScaleReachesEachEmptyPlace) {
     EXPECT_EQ(rows_of(map), GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ScalePropagation,
-    ::testing::Values(
-        // Two waves; (3, 1) lies two steps from both seeds and the earlier seed's wave takes it.
-        PropagationCase{{{0, 0, 0, 0, 0, 0, 0},
-                         {0, 2, 0, 0, 0, 0, 0},
-                         {0, 0, 0, 255, 0, 0, 0},
-                         {0, 0, 0, 255, 0, 3, 0},
-                         {0, 0, 0, 0, 0, 0, 0}},
-                        {{255, 255, 255, 255, 255, 255, 255},
-                         {255, 2, 2, 2, 3, 3, 255},
-                         {255, 2, 2, 255, 3, 3, 255},
-                         {255, 2, 2, 255, 3, 3, 255},
-                         {255, 255, 255, 255, 255, 255, 255}}},
-        // 255 neither spreads nor lets a wave through; the enclosed place stays empty.
-        PropagationCase{{{9, 0, 0, 0, 0, 0, 0},
-                         {0, 2, 0, 0, 0, 0, 0},
-                         {0, 0, 255, 255, 255, 0, 0},
-                         {0, 0, 255, 0, 255, 0, 0},
-                         {0, 0, 255, 255, 255, 0, 0},
-                         {0, 0, 0, 0, 0, 0, 4}},
-                        {{255, 255, 255, 255, 255, 255, 255},
-                         {255, 2, 2, 2, 2, 2, 255},
-                         {255, 2, 255, 255, 255, 2, 255},
-                         {255, 2, 255, 0, 255, 2, 255},
-                         {255, 2, 255, 255, 255, 2, 255},
-                         {255, 255, 255, 255, 255, 255, 255}}},
-        // Maps without inner places only get their frame.
-        PropagationCase{{{3, 0}}, {{255, 255}}}, PropagationCase{{{0}, {5}}, {{255}, {255}}}));
+INSTANTIATE_TEST_SUITE_P(Table, ScalePropagation,
+                         ::testing::Values(
+                             // Two waves; (3, 1) lies two steps from both seeds and the earlier seed's wave takes it.
+                             PropagationCase{{{0, 0, 0, 0, 0, 0, 0},
+                                              {0, 2, 0, 0, 0, 0, 0},
+                                              {0, 0, 0, 255, 0, 0, 0},
+                                              {0, 0, 0, 255, 0, 3, 0},
+                                              {0, 0, 0, 0, 0, 0, 0}},
+                                             {{255, 255, 255, 255, 255, 255, 255},
+                                              {255, 2, 2, 2, 3, 3, 255},
+                                              {255, 2, 2, 255, 3, 3, 255},
+                                              {255, 2, 2, 255, 3, 3, 255},
+                                              {255, 255, 255, 255, 255, 255, 255}}},
+                             // 255 neither spreads nor lets a wave through; the enclosed place stays empty.
+                             PropagationCase{{{9, 0, 0, 0, 0, 0, 0},
+                                              {0, 2, 0, 0, 0, 0, 0},
+                                              {0, 0, 255, 255, 255, 0, 0},
+                                              {0, 0, 255, 0, 255, 0, 0},
+                                              {0, 0, 255, 255, 255, 0, 0},
+                                              {0, 0, 0, 0, 0, 0, 4}},
+                                             {{255, 255, 255, 255, 255, 255, 255},
+                                              {255, 2, 2, 2, 2, 2, 255},
+                                              {255, 2, 255, 255, 255, 2, 255},
+                                              {255, 2, 255, 0, 255, 2, 255},
+                                              {255, 2, 255, 255, 255, 2, 255},
+                                              {255, 255, 255, 255, 255, 255, 255}}},
+                             // Maps without inner places only get their frame.
+                             PropagationCase{{{3, 0}}, {{255, 255}}}, PropagationCase{{{0}, {5}}, {{255}, {255}}}));
 
 TEST(OminBinarization, BoundaryCopiesTheInnerNeighbours) {
     BasicImage output;
@@ -234,12 +232,13 @@ TEST(OminBinarization, FinalImageReadsEachPixelsScale) {
     BasicImage output(6, 8, common::IMAGE_BINARY);
     OminProbe probe(&flat, &output);
     const BasicImage map = grey_from_rows({{2, 2, 3, 255}, {2, 3, 3, 255}, {2, 2, 2, 2}});
-    const OminBinarization::ThresholdMaps thresholds = {
-        threshold_map({{101, 100, 101, 101}, {101, 101, 101, 101}, {100, 101, 101, 101}}),
-        threshold_map({{101, 100}})};
+    const OminBinarization::ThresholdMaps thresholds = {threshold_map({{101, 100, 101, 101},
+                                                                       {101, 101, 101, 101},
+                                                                       {100, 101, 101, 101}}),
+                                                        threshold_map({{101, 100}})};
     probe.create_binary_image_from_scale(flat, map, thresholds);
-    EXPECT_EQ(picture_of(output), (std::vector<std::string>{"........", ".X......", ".XXX....", ".XXX....",
-                                                            "..XXXXX.", "........"}));
+    EXPECT_EQ(picture_of(output),
+              (std::vector<std::string>{"........", ".X......", ".XXX....", ".XXX....", "..XXXXX.", "........"}));
 }
 
 // At first scale 2 a 6-row page has a one-row map, and rows 4 and 5 still read its row 0.

@@ -34,13 +34,12 @@ TEST_P(OtsuThreshold, FirstOfTheLargestBetweenClassVariance) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, OtsuThreshold,
-    ::testing::Values(ThresholdCase{{50, 200, 50, 200}, 50},             // every t in 50..199 ties
-                      ThresholdCase{{7, 7, 7}, 0},                       // one grey value
-                      ThresholdCase{{}, 0},                              // no pixels
-                      ThresholdCase{{0, 0, 0, 10, 100, 100}, 10},        // 0, 0, 0, 10 | 100, 100
-                      ThresholdCase{{0, 90, 100, 110, 250, 255}, 110}));
+INSTANTIATE_TEST_SUITE_P(Table, OtsuThreshold,
+                         ::testing::Values(ThresholdCase{{50, 200, 50, 200}, 50},       // every t in 50..199 ties
+                                           ThresholdCase{{7, 7, 7}, 0},                 // one grey value
+                                           ThresholdCase{{}, 0},                        // no pixels
+                                           ThresholdCase{{0, 0, 0, 10, 100, 100}, 10},  // 0, 0, 0, 10 | 100, 100
+                                           ThresholdCase{{0, 90, 100, 110, 250, 255}, 110}));
 
 // Inside a 20 x 6 page: the left half 50, the right half 200 (t = 50).
 BasicImage split_page(int width, int height) {
@@ -102,7 +101,7 @@ TEST_P(OtsuFlatPage, ThresholdZeroLeavesTheFrameBlack) {
 
 INSTANTIATE_TEST_SUITE_P(Table, OtsuFlatPage,
                          ::testing::Values(FlatCase{37, 9, 120, false}, FlatCase{37, 9, 0, true},
-                                           FlatCase{2, 7, 120, true},     // no interior: all frame
+                                           FlatCase{2, 7, 120, true},  // no interior: all frame
                                            FlatCase{45, 2, 120, true}));
 
 TEST(OtsuBinarization, NoInteriorWithoutInversionIsAllClear) {

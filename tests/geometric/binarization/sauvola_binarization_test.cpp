@@ -54,8 +54,10 @@ TEST(SauvolaRootTables, HoldRootsRoundedDownToThousandths) {
     auto within_a_thousandth_below = [](float entry, double root) {
         return entry <= root + 1e-5 && entry > root - 0.001 - 1e-5;
     };
-    for (int i = 0; i <= 1000; ++i) EXPECT_TRUE(within_a_thousandth_below(worker.rootsLow_[i], std::sqrt(i / 10.0))) << i;
-    for (int i = 0; i <= 450; ++i) EXPECT_TRUE(within_a_thousandth_below(worker.rootsMid_[i], std::sqrt(100.0 + 2 * i))) << i;
+    for (int i = 0; i <= 1000; ++i)
+        EXPECT_TRUE(within_a_thousandth_below(worker.rootsLow_[i], std::sqrt(i / 10.0))) << i;
+    for (int i = 0; i <= 450; ++i)
+        EXPECT_TRUE(within_a_thousandth_below(worker.rootsMid_[i], std::sqrt(100.0 + 2 * i))) << i;
     for (int i = 0; i < 1539; ++i) {
         if (i == 779 || i == 901) continue;
         EXPECT_TRUE(within_a_thousandth_below(worker.rootsHigh_[i], std::sqrt(1000.0 + 10 * i))) << i;
@@ -260,15 +262,15 @@ TEST_P(SauvolaAgainstReference, EveryPixelDecidedByItsZoneWindow) {
     EXPECT_TRUE(test_pages::padding_clear(output));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SauvolaAgainstReference,
-    ::testing::Values(PageCase{60, 50, 35, true, 0.2f, 50, 200},    // window 4, wide margin
-                      PageCase{130, 90, 8, true, 0.2f, 50, 200},    // window 8 kept
-                      PageCase{131, 91, 7, true, 0.3f, 60, 190},    // odd window
-                      PageCase{70, 64, 7, false, 0.2f, 50, 200},    // narrow margin, v = 8
-                      PageCase{100, 10, 35, true, 0.2f, 50, 200},   // falls back to B = 2
-                      PageCase{33, 30, 1, true, 0.2f, 50, 200},     // window 1: empty margin windows
-                      PageCase{90, 80, 5, true, 0.1f, 300, 456}));  // limits taken by their low byte
+INSTANTIATE_TEST_SUITE_P(Table, SauvolaAgainstReference,
+                         ::testing::Values(PageCase{60, 50, 35, true, 0.2f, 50, 200},   // window 4, wide margin
+                                           PageCase{130, 90, 8, true, 0.2f, 50, 200},   // window 8 kept
+                                           PageCase{131, 91, 7, true, 0.3f, 60, 190},   // odd window
+                                           PageCase{70, 64, 7, false, 0.2f, 50, 200},   // narrow margin, v = 8
+                                           PageCase{100, 10, 35, true, 0.2f, 50, 200},  // falls back to B = 2
+                                           PageCase{33, 30, 1, true, 0.2f, 50, 200},  // window 1: empty margin windows
+                                           PageCase{90, 80, 5, true, 0.1f, 300,
+                                                    456}));  // limits taken by their low byte
 
 // ---- Smoothing against a plain reference ------------------------------------------------
 
@@ -287,7 +289,8 @@ void reference_smoothing(BasicImage& page, int weight) {
             } else if (x == 0) {
                 value = (5 * P(0, y) + P(0, y - 1) + P(1, y - 1) + P(1, y) + P(0, y + 1) + P(1, y + 1)) / 10;
             } else if (x == W - 1) {
-                value = (5 * P(x, y) + P(x - 1, y) + P(x - 1, y - 1) + P(x, y - 1) + P(x, y + 1) + P(x - 1, y + 1)) / 10;
+                value =
+                    (5 * P(x, y) + P(x - 1, y) + P(x - 1, y - 1) + P(x, y - 1) + P(x, y + 1) + P(x - 1, y + 1)) / 10;
             } else {
                 long long sum = static_cast<long long>(weight) * O(x, y);
                 for (int dy = -1; dy <= 1; ++dy)
@@ -319,9 +322,8 @@ TEST_P(SauvolaSmoothing, MatchesThePlainRule) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SauvolaSmoothing,
                          ::testing::Values(SmoothCase{17, 11, 2}, SmoothCase{17, 11, 0}, SmoothCase{9, 6, 7},
-                                           SmoothCase{12, 8, 172}, SmoothCase{12, 8, 173},
-                                           SmoothCase{12, 8, 4094}, SmoothCase{12, 8, 5000}, SmoothCase{2, 2, 2},
-                                           SmoothCase{3, 3, 2}));
+                                           SmoothCase{12, 8, 172}, SmoothCase{12, 8, 173}, SmoothCase{12, 8, 4094},
+                                           SmoothCase{12, 8, 5000}, SmoothCase{2, 2, 2}, SmoothCase{3, 3, 2}));
 
 TEST(SauvolaSmoothing, PagesWithoutTwoRowsAndColumnsAreLeftAlone) {
     for (const auto& shape : {std::make_pair(1, 5), std::make_pair(5, 1)}) {

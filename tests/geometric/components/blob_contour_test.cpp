@@ -114,7 +114,8 @@ TEST(BlobContour, WalksRoundTheOuterEdgeOfRandomBlobs) {
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
                     if (labels[y][x] != label) continue;
-                    const bool edge = outside[y + 1][x] || outside[y + 1][x + 2] || outside[y][x + 1] || outside[y + 2][x + 1];
+                    const bool edge =
+                        outside[y + 1][x] || outside[y + 1][x + 2] || outside[y][x + 1] || outside[y + 2][x + 1];
                     if (!edge) continue;
                     EXPECT_EQ(on_contour.count({x, y}), 1u) << "trial " << trial << " pixel " << x << "," << y;
                 }

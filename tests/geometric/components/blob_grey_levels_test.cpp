@@ -36,7 +36,8 @@ Reference reference(const Art& art, const Art& dilated, const std::vector<std::v
         return false;
     };
     auto background = [&](int x, int y) {
-        const int x0 = std::max(x - r, 0), x1 = std::min(x + r, w - 1), y0 = std::max(y - r, 0), y1 = std::min(y + r, h - 1);
+        const int x0 = std::max(x - r, 0), x1 = std::min(x + r, w - 1), y0 = std::max(y - r, 0),
+                  y1 = std::min(y + r, h - 1);
         int sum = 0, count = 0;
         for (int yy = y0; yy <= y1; ++yy)
             for (int xx = x0; xx <= x1; ++xx) {
@@ -65,7 +66,8 @@ Reference reference(const Art& art, const Art& dilated, const std::vector<std::v
             all_dev += (g - ref.levels.overall_level) * (g - ref.levels.overall_level);
             if (!contour(x, y)) inner_dev += (g - ref.levels.interior_level) * (g - ref.levels.interior_level);
             else if (background(x, y) >= 0)
-                back_dev += (background(x, y) - ref.levels.background_level) * (background(x, y) - ref.levels.background_level);
+                back_dev +=
+                    (background(x, y) - ref.levels.background_level) * (background(x, y) - ref.levels.background_level);
             for (const int side : {-1, 1}) {
                 int sum = 0, count = 0;
                 const int nx = x + side, ny = y + side;
@@ -154,10 +156,11 @@ TEST_P(InteriorRule, FollowsTheInteriorCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InteriorRule,
-                         ::testing::Values(Art{"......", ".####.", "......"},                        // no interior
-                                           Art{".....", ".###.", ".###.", ".###.", "....."},         // one
+                         ::testing::Values(Art{"......", ".####.", "......"},                 // no interior
+                                           Art{".....", ".###.", ".###.", ".###.", "....."},  // one
                                            Art{"......", ".####.", ".####.", ".####.", ".####.", "......"},  // four
-                                           Art{".......", ".#####.", ".#####.", ".#####.", ".#####.", "......."}));  // six
+                                           Art{".......", ".#####.", ".#####.", ".#####.", ".#####.",
+                                               "......."}));  // six
 
 TEST(BlobGreyLevels, ACornerPixelIsPredictedOnlyFromItsLowerRightNeighbours) {
     const Art art = {"#...", "....", "...."};
@@ -186,12 +189,14 @@ TEST(BlobGreyLevels, ImagesThatDoNotFitTheBlobAreRefused) {
     calculator.formulate_connected_components(binary);
     BinaryConnectedComponent::BlobNeighborForeBack levels;
     const common::BasicImage small_grey(2, 1, common::IMAGE_GRAY);
-    EXPECT_THROW(calculator.begin()->fore_back_neighbor(binary, binary, small_grey, 3, levels), geometric::Geometricexception);
+    EXPECT_THROW(calculator.begin()->fore_back_neighbor(binary, binary, small_grey, 3, levels),
+                 geometric::Geometricexception);
     EXPECT_THROW(calculator.begin()->fore_back_neighbor(binary, small_grey, small_grey, 3, levels),
                  geometric::Geometricexception);
     const common::BasicImage one_row = binary_page({".."});
     const common::BasicImage grey(1, 2, common::IMAGE_GRAY);
-    EXPECT_THROW(calculator.begin()->fore_back_neighbor(one_row, one_row, grey, 3, levels), geometric::Geometricexception);
+    EXPECT_THROW(calculator.begin()->fore_back_neighbor(one_row, one_row, grey, 3, levels),
+                 geometric::Geometricexception);
 }
 
 TEST(BlobThickness, AskWhetherAnyRunMeetsABlackPixelOfThePicture) {
@@ -199,8 +204,9 @@ TEST(BlobThickness, AskWhetherAnyRunMeetsABlackPixelOfThePicture) {
     calculator.formulate_connected_components(binary_page({"##..", "...."}));
     EXPECT_TRUE(calculator.begin()->is_thick_blob(binary_page({".#..", "...."})));
     EXPECT_FALSE(calculator.begin()->is_thick_blob(binary_page({"..##", "####"})));
-    EXPECT_FALSE(calculator.begin()->is_thick_blob(binary_page({"."})) ) << "outside the picture is white";
-    EXPECT_THROW(calculator.begin()->is_thick_blob(common::BasicImage(2, 4, common::IMAGE_GRAY)), geometric::Geometricexception);
+    EXPECT_FALSE(calculator.begin()->is_thick_blob(binary_page({"."}))) << "outside the picture is white";
+    EXPECT_THROW(calculator.begin()->is_thick_blob(common::BasicImage(2, 4, common::IMAGE_GRAY)),
+                 geometric::Geometricexception);
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ using BlobSummary = std::tuple<int, int, int, int, int>;
 inline std::vector<std::vector<int>> flood_fill_labels(const Art& art, bool eight, int& count) {
     const int height = static_cast<int>(art.size());
     const int width = height == 0 ? 0 : static_cast<int>(art[0].size());
-    std::vector<std::vector<int>> label(static_cast<std::size_t>(height), std::vector<int>(static_cast<std::size_t>(width), 0));
+    std::vector<std::vector<int>> label(static_cast<std::size_t>(height),
+                                        std::vector<int>(static_cast<std::size_t>(width), 0));
     count = 0;
     for (int y0 = 0; y0 < height; ++y0) {
         for (int x0 = 0; x0 < width; ++x0) {

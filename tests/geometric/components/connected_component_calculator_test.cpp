@@ -66,11 +66,9 @@ TEST_P(Neighbourhood, DecidesWhetherCornersConnect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Neighbourhood,
-                         ::testing::Values(NeighbourhoodCase{{"#.", ".#"}, 1, 2},
-                                           NeighbourhoodCase{{".#", "#."}, 1, 2},
+                         ::testing::Values(NeighbourhoodCase{{"#.", ".#"}, 1, 2}, NeighbourhoodCase{{".#", "#."}, 1, 2},
                                            NeighbourhoodCase{{"#.#", ".#.", "#.#"}, 1, 5},
-                                           NeighbourhoodCase{{"##.", ".##"}, 1, 1},
-                                           NeighbourhoodCase{{"#.#"}, 2, 2},
+                                           NeighbourhoodCase{{"##.", ".##"}, 1, 1}, NeighbourhoodCase{{"#.#"}, 2, 2},
                                            NeighbourhoodCase{{"...", "..."}, 0, 0}));
 
 TEST(ConnectedComponents, AUShapeIsOneBlobOfSeparateStrokesJoinedAtTheBottom) {
@@ -89,7 +87,7 @@ TEST(ConnectedComponents, FeatureBlobsAreAppendedWithBoxCountAndHeadInPoolOrder)
     const Art page = {"##....#", "##....#", ".......", "...###."};
     ConnectedComponentCalculator calculator;
     std::list<geometric::TextBlob> blobs;
-    blobs.emplace_back(Box(0, 0, 0, 0), 99u, nullptr);  // kept: the blobs are appended
+    blobs.emplace_back(Box(0, 0, 0, 0), 99u, nullptr);             // kept: the blobs are appended
     calculator.calculate_feature_blobs(binary_page(page), blobs);  // formulates the page itself
     ASSERT_EQ(blobs.size(), 4u);
     EXPECT_EQ(blobs.front().pixel_count, 99u);
@@ -182,7 +180,8 @@ TEST(ConnectedComponents, LargestGroupOfPointsIsLabelledOnThePointsOwnGrid) {
     Box untouched(1, 2, 3, 4);
     EXPECT_EQ(four.calculate_largest_blob_bounding_box({}, {}, untouched, xs, ys), 0);
     expect_box(untouched, 1, 2, 3, 4);
-    EXPECT_THROW(four.calculate_largest_blob_bounding_box({1, 2}, {1}, untouched, xs, ys), geometric::Geometricexception);
+    EXPECT_THROW(four.calculate_largest_blob_bounding_box({1, 2}, {1}, untouched, xs, ys),
+                 geometric::Geometricexception);
 }
 
 TEST(ConnectedComponents, APageWithoutBlackPixelsAnswersEveryQueryEmpty) {

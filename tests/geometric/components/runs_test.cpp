@@ -70,27 +70,26 @@ TEST_P(BinaryRowRuns, AreFoundExactly) {
     EXPECT_EQ(runs_of(line), c.runs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BinaryRowRuns,
-    ::testing::Values(
-        // Pixels 8 and 9 then set padding bits: the run stops at the width.
-        BinaryRowCase{{0x00, 0xff, 0xff, 0xff}, 0, 10, {{8, 9}}},
-        BinaryRowCase{{0xff, 0xff, 0xff, 0xff}, 0, 13, {{0, 12}}},
-        BinaryRowCase{{0xff, 0xff, 0xff, 0xff}, 0, 32, {{0, 31}}},
-        BinaryRowCase{{0x66, 0x00, 0x00, 0x00}, 0, 8, {{1, 2}, {5, 6}}},
-        BinaryRowCase{{0x0f, 0xff, 0xf0, 0x00}, 0, 24, {{4, 19}}},
-        // Only the last of 40 pixels: the zero words are skipped.
-        BinaryRowCase{{0, 0, 0, 0, 0x80, 0, 0, 0}, 0, 33, {{32, 32}}},
-        BinaryRowCase{{0, 0, 0, 0, 0x01, 0, 0, 0}, 0, 40, {{39, 39}}},
-        BinaryRowCase{{0, 0, 0, 0, 0, 0, 0, 0x01}, 0, 64, {{63, 63}}},
-        // A set bit just past the width after skipped words.
-        BinaryRowCase{{0, 0, 0, 0, 0, 0x80, 0, 0}, 0, 40, {}},
-        BinaryRowCase{{0x01, 0x80, 0x00, 0x00}, 0, 16, {{7, 8}}},
-        BinaryRowCase{{0xaa, 0x00, 0x00, 0x00}, 0, 7, {{0, 0}, {2, 2}, {4, 4}, {6, 6}}},
-        // Columns counted from the start bit, within and past the first byte.
-        BinaryRowCase{{0xf0, 0x0f, 0x00, 0x00}, 3, 13, {{0, 0}, {9, 12}}},
-        BinaryRowCase{{0xff, 0x3c, 0x00, 0x00}, 10, 6, {{0, 3}}},
-        BinaryRowCase{{0xff, 0xff, 0x00, 0x00}, 0, 0, {}}));
+INSTANTIATE_TEST_SUITE_P(Table, BinaryRowRuns,
+                         ::testing::Values(
+                             // Pixels 8 and 9 then set padding bits: the run stops at the width.
+                             BinaryRowCase{{0x00, 0xff, 0xff, 0xff}, 0, 10, {{8, 9}}},
+                             BinaryRowCase{{0xff, 0xff, 0xff, 0xff}, 0, 13, {{0, 12}}},
+                             BinaryRowCase{{0xff, 0xff, 0xff, 0xff}, 0, 32, {{0, 31}}},
+                             BinaryRowCase{{0x66, 0x00, 0x00, 0x00}, 0, 8, {{1, 2}, {5, 6}}},
+                             BinaryRowCase{{0x0f, 0xff, 0xf0, 0x00}, 0, 24, {{4, 19}}},
+                             // Only the last of 40 pixels: the zero words are skipped.
+                             BinaryRowCase{{0, 0, 0, 0, 0x80, 0, 0, 0}, 0, 33, {{32, 32}}},
+                             BinaryRowCase{{0, 0, 0, 0, 0x01, 0, 0, 0}, 0, 40, {{39, 39}}},
+                             BinaryRowCase{{0, 0, 0, 0, 0, 0, 0, 0x01}, 0, 64, {{63, 63}}},
+                             // A set bit just past the width after skipped words.
+                             BinaryRowCase{{0, 0, 0, 0, 0, 0x80, 0, 0}, 0, 40, {}},
+                             BinaryRowCase{{0x01, 0x80, 0x00, 0x00}, 0, 16, {{7, 8}}},
+                             BinaryRowCase{{0xaa, 0x00, 0x00, 0x00}, 0, 7, {{0, 0}, {2, 2}, {4, 4}, {6, 6}}},
+                             // Columns counted from the start bit, within and past the first byte.
+                             BinaryRowCase{{0xf0, 0x0f, 0x00, 0x00}, 3, 13, {{0, 0}, {9, 12}}},
+                             BinaryRowCase{{0xff, 0x3c, 0x00, 0x00}, 10, 6, {{0, 3}}},
+                             BinaryRowCase{{0xff, 0xff, 0x00, 0x00}, 0, 0, {}}));
 
 TEST(BinaryRowRuns, MatchAPixelByPixelScanOnRandomRows) {
     std::mt19937 random(7);
@@ -98,12 +97,14 @@ TEST(BinaryRowRuns, MatchAPixelByPixelScanOnRandomRows) {
     for (int trial = 0; trial < 3000; ++trial) {
         const int width = 1 + static_cast<int>(random() % 200);
         const int start_bit = static_cast<int>(random() % 18);
-        const int bytes = (start_bit + width + 7) / 8;  // exact, so a read past the row shows
+        const int bytes = (start_bit + width + 7) / 8;       // exact, so a read past the row shows
         const int density = static_cast<int>(random() % 4);  // sparse rows exercise the word skip
         std::vector<unsigned char> row(static_cast<std::size_t>(bytes));
         for (unsigned char& b : row) {
             const unsigned v = random() & 0xff;
-            b = static_cast<unsigned char>(density == 0 ? (random() % 16 == 0 ? v : 0) : density == 1 ? (v | random()) & 0xff : v);
+            b = static_cast<unsigned char>(density == 0   ? (random() % 16 == 0 ? v : 0)
+                                           : density == 1 ? (v | random()) & 0xff
+                                                          : v);
         }
         line.formulate_runs(row.data(), start_bit, width);
         ASSERT_EQ(runs_of(line), reference_binary_runs(row, start_bit, width))

@@ -27,17 +27,18 @@ TEST_P(CorrectedDimension, MeanOfOppositeSidesPlusOne) {
     EXPECT_EQ(height, c.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CorrectedDimension, ::testing::Values(
-    SizeCase{"ImageFrame", {{0, 0}, {639, 0}, {639, 479}, {0, 479}}, 640, 480},
-    SizeCase{"EqualSides", {{0, 0}, {100, 0}, {100, 50}, {0, 50}}, 101, 51},
-    // Top 100, bottom 101: 100.5 + 1.5 = 102 exactly.
-    SizeCase{"HalfRoundsUp", {{0, 0}, {100, 0}, {101, 50}, {0, 50}}, 102, 51},
-    // Top 100, bottom 99.4: 99.7 + 1.5 = 101.2.
-    SizeCase{"FractionDropped", {{0, 0}, {100, 0}, {99.4f, 50}, {0, 50}}, 101, 51},
-    // 3-4-5 sides: top and bottom 50, left and right 25.
-    SizeCase{"Slanted", {{10, 10}, {40, 50}, {55, 30}, {25, -10}}, 51, 26},
-    SizeCase{"Point", {{7, 7}, {7, 7}, {7, 7}, {7, 7}}, 1, 1},
-    SizeCase{"ExtraCornersIgnored", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {500, 500}}, 11, 11}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, CorrectedDimension,
+    ::testing::Values(SizeCase{"ImageFrame", {{0, 0}, {639, 0}, {639, 479}, {0, 479}}, 640, 480},
+                      SizeCase{"EqualSides", {{0, 0}, {100, 0}, {100, 50}, {0, 50}}, 101, 51},
+                      // Top 100, bottom 101: 100.5 + 1.5 = 102 exactly.
+                      SizeCase{"HalfRoundsUp", {{0, 0}, {100, 0}, {101, 50}, {0, 50}}, 102, 51},
+                      // Top 100, bottom 99.4: 99.7 + 1.5 = 101.2.
+                      SizeCase{"FractionDropped", {{0, 0}, {100, 0}, {99.4f, 50}, {0, 50}}, 101, 51},
+                      // 3-4-5 sides: top and bottom 50, left and right 25.
+                      SizeCase{"Slanted", {{10, 10}, {40, 50}, {55, 30}, {25, -10}}, 51, 26},
+                      SizeCase{"Point", {{7, 7}, {7, 7}, {7, 7}, {7, 7}}, 1, 1},
+                      SizeCase{"ExtraCornersIgnored", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {500, 500}}, 11, 11}),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 TEST(CorrectedDimension, SideLengthRoundsTheDoubleRootToFloat) {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
@@ -171,7 +171,8 @@ BasicImage make_ramp() {
 }
 
 unsigned char ref_blend(int first, int second, float t) {
-    return static_cast<unsigned char>(static_cast<int>(static_cast<float>(second) * t + static_cast<float>(first) * (1.0f - t)));
+    return static_cast<unsigned char>(
+        static_cast<int>(static_cast<float>(second) * t + static_cast<float>(first) * (1.0f - t)));
 }
 
 TEST(ProjectiveCorrection, FrameCornersSampleAcrossTheImageWithTheOuterRingNearest) {
@@ -192,8 +193,9 @@ TEST(ProjectiveCorrection, FrameCornersSampleAcrossTheImageWithTheOuterRingNeare
             unsigned expected;
             if (ix >= 1 && ix <= w - 3 && iy >= 1 && iy <= h - 3) {
                 const float fx = float(x - ix), fy = float(y - iy);
-                expected = ref_blend(ref_blend(original.get_pixel(ix, iy), original.get_pixel(ix + 1, iy), fx),
-                                     ref_blend(original.get_pixel(ix, iy + 1), original.get_pixel(ix + 1, iy + 1), fx), fy);
+                expected =
+                    ref_blend(ref_blend(original.get_pixel(ix, iy), original.get_pixel(ix + 1, iy), fx),
+                              ref_blend(original.get_pixel(ix, iy + 1), original.get_pixel(ix + 1, iy + 1), fx), fy);
             } else {
                 expected = original.get_pixel(ix, iy);
             }
@@ -227,7 +229,8 @@ BasicImage dotted_image(common::ImageType type, unsigned background, std::initia
 }
 
 TEST(ProjectiveCorrection, GreyFillingIsTheMeanOfTheBrighterHalfOfTheMargins) {
-    BasicImage input = dotted_image(common::IMAGE_GRAY, 100, {{18, 15, 200}, {19, 15, 10}, {18, 5, 220}, {19, 5, 30}, {19, 10, 77}});
+    BasicImage input =
+        dotted_image(common::IMAGE_GRAY, 100, {{18, 15, 200}, {19, 15, 10}, {18, 5, 220}, {19, 5, 30}, {19, 10, 77}});
     BasicImage page;
     ProjectiveCorrection correction(&input, &page);
     correction.set_control_points(kSegmentAtTheRightEdge);
@@ -247,7 +250,8 @@ TEST(ProjectiveCorrection, CollinearCornersFillEveryPixelFromFiveSamples) {
     // give no samples, the top gives columns 15 to 17 of row 15, the bottom 18 and 19 of row 5.
     // The mapping is singular: only the first pixel, where both sums are still 0, is the
     // top-left corner itself; every other position is not finite and so outside.
-    BasicImage input = dotted_image(common::IMAGE_GRAY, 0, {{15, 15, 9}, {16, 15, 7}, {17, 15, 5}, {18, 5, 3}, {19, 5, 1}, {15, 10, 42}});
+    BasicImage input = dotted_image(common::IMAGE_GRAY, 0,
+                                    {{15, 15, 9}, {16, 15, 7}, {17, 15, 5}, {18, 5, 3}, {19, 5, 1}, {15, 10, 42}});
     BasicImage page;
     ProjectiveCorrection correction(&input, &page);
     correction.set_control_points({{15, 10}, {17, 10}, {19, 10}, {18, 10}});
@@ -261,7 +265,8 @@ TEST(ProjectiveCorrection, CollinearCornersFillEveryPixelFromFiveSamples) {
 
 TEST(ProjectiveCorrection, ColourFillingKeepsTheEarlierOfEqualLumas) {
     // Lumas 0, 76, 76, 76: red and green come first among the equals.
-    BasicImage input = dotted_image(common::IMAGE_RGB, 0x808080, {{18, 15, 0x000000}, {19, 15, 0xFF0000}, {18, 5, 0x008200}, {19, 5, 0x4C4C4C}});
+    BasicImage input = dotted_image(common::IMAGE_RGB, 0x808080,
+                                    {{18, 15, 0x000000}, {19, 15, 0xFF0000}, {18, 5, 0x008200}, {19, 5, 0x4C4C4C}});
     BasicImage page;
     ProjectiveCorrection correction(&input, &page);
     correction.set_control_points(kSegmentAtTheRightEdge);
@@ -384,8 +389,9 @@ TEST_P(BinaryFilling, WrappedOutputIsThresholdedAt128) {
     for (int y = 0; y < 16; ++y) EXPECT_EQ(host[4 * y + 3], 0xA5) << "padding of row " << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BinaryFilling, ::testing::Values(BinaryCase{128, 1}, BinaryCase{129, 0}, BinaryCase{0, 1},
-                                                                  BinaryCase{255, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, BinaryFilling,
+                         ::testing::Values(BinaryCase{128, 1}, BinaryCase{129, 0}, BinaryCase{0, 1},
+                                           BinaryCase{255, 0}));
 
 TEST(ProjectiveCorrection, WrappedBinaryInputIsNotChanged) {
     std::vector<unsigned char> host(4 * 16, 0x00);
@@ -450,7 +456,9 @@ TEST_P(RefusedOutput, LeavesTheHostBufferUntouched) {
     const RefusalCase c = GetParam();
     BasicImage input(16, 16, c.input);
     std::vector<unsigned char> host(static_cast<std::size_t>(common::bytes_per_line_of(c.output, c.output_width)) *
-                                        c.output_height + 8, 0x5A);
+                                            c.output_height +
+                                        8,
+                                    0x5A);
     const std::vector<unsigned char> before = host;
     BasicImage output(host.data(), c.output_height, c.output_width, c.output);
     ProjectiveCorrection correction(&input, &output);
@@ -459,16 +467,19 @@ TEST_P(RefusedOutput, LeavesTheHostBufferUntouched) {
     EXPECT_EQ(host, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RefusedOutput, ::testing::Values(
-    // Sampled with three bytes a pixel, a grey input would be read far past its end.
-    RefusalCase{"GreyIntoColour", common::IMAGE_GRAY, common::IMAGE_RGB, 16, 16},
-    RefusalCase{"ColourIntoGrey", common::IMAGE_RGB, common::IMAGE_GRAY, 16, 16},
-    RefusalCase{"BinaryIntoGrey", common::IMAGE_BINARY, common::IMAGE_GRAY, 16, 16},
-    RefusalCase{"GreyIntoBinary", common::IMAGE_GRAY, common::IMAGE_BINARY, 16, 16},
-    RefusalCase{"GreyTooSmall", common::IMAGE_GRAY, common::IMAGE_GRAY, 16, 15},
-    RefusalCase{"ColourTooSmall", common::IMAGE_RGB, common::IMAGE_RGB, 15, 16},
-    RefusalCase{"BinaryOfAnotherShape", common::IMAGE_BINARY, common::IMAGE_BINARY, 17, 16}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RefusedOutput,
+                         ::testing::Values(
+                             // Sampled with three bytes a pixel, a grey input would be read far past its end.
+                             RefusalCase{"GreyIntoColour", common::IMAGE_GRAY, common::IMAGE_RGB, 16, 16},
+                             RefusalCase{"ColourIntoGrey", common::IMAGE_RGB, common::IMAGE_GRAY, 16, 16},
+                             RefusalCase{"BinaryIntoGrey", common::IMAGE_BINARY, common::IMAGE_GRAY, 16, 16},
+                             RefusalCase{"GreyIntoBinary", common::IMAGE_GRAY, common::IMAGE_BINARY, 16, 16},
+                             RefusalCase{"GreyTooSmall", common::IMAGE_GRAY, common::IMAGE_GRAY, 16, 15},
+                             RefusalCase{"ColourTooSmall", common::IMAGE_RGB, common::IMAGE_RGB, 15, 16},
+                             RefusalCase{"BinaryOfAnotherShape", common::IMAGE_BINARY, common::IMAGE_BINARY, 17, 16}),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
+    return std::string(info.param.name);
+});
 
 TEST(ProjectiveCorrection, RefusesWhatItCannotWarp) {
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -137,7 +137,8 @@ std::vector<Corners> quadrilaterals() {
     std::mt19937 random(20240611);
     std::vector<Corners> all;
     for (int i = 0; i < 24; ++i) all.push_back(random_corners(random, i % 2 == 0 ? 0.12 : 0.4));
-    all.push_back({{0, 0}, {kSourceWidth - 1.0f, 0}, {kSourceWidth - 1.0f, kSourceHeight - 1.0f}, {0, kSourceHeight - 1.0f}});
+    all.push_back(
+        {{0, 0}, {kSourceWidth - 1.0f, 0}, {kSourceWidth - 1.0f, kSourceHeight - 1.0f}, {0, kSourceHeight - 1.0f}});
     all.push_back({{10, 10}, {50, 30}, {90, 50}, {30, 20}});
     all.push_back({{200.5f, 3}, {260, 7}, {255, 50}, {210, 47.5f}});
     return all;
@@ -194,13 +195,14 @@ TEST_P(WarpPaths, WriteTheBytesOfThePlainSteps) {
                                                                        kSourceHeight, written.data(), width, height);
             geometric::WarpFilling filling([](void*) { return kFilling; }, nullptr);
             geometric::warp_projective(plan, sampling, filling, path);
-            for (std::size_t i = expected.size(); i < written.size(); ++i) ASSERT_EQ(written[i], 0xA5) << "past the end";
+            for (std::size_t i = expected.size(); i < written.size(); ++i)
+                ASSERT_EQ(written[i], 0xA5) << "past the end";
             written.resize(expected.size());
             const std::size_t at = first_difference(written, expected);
-            ASSERT_EQ(at, expected.size()) << (path == geometric::WarpPath::plain ? "plain" : "fastest") << " path, "
-                                           << width << " x " << height << ", first difference at pixel "
-                                           << at / channels << " corner 0 (" << corners[0].x << ", " << corners[0].y
-                                           << ")";
+            ASSERT_EQ(at, expected.size())
+                << (path == geometric::WarpPath::plain ? "plain" : "fastest") << " path, " << width << " x " << height
+                << ", first difference at pixel " << at / channels << " corner 0 (" << corners[0].x << ", "
+                << corners[0].y << ")";
         }
     }
     // The table reaches all three roads, the interior most.
@@ -209,15 +211,18 @@ TEST_P(WarpPaths, WriteTheBytesOfThePlainSteps) {
     EXPECT_GT(roads.outside, 10000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WarpPaths, ::testing::Values(
-    RuleCase{"GreyBilinear", Rule::bilinear, common::IMAGE_GRAY, geometric::INTERPOLATION_BILINEAR},
-    RuleCase{"ColourBilinear", Rule::colour_bilinear, common::IMAGE_RGB, geometric::INTERPOLATION_COLOR_BILINEAR},
-    RuleCase{"GreyNearest", Rule::nearest, common::IMAGE_GRAY, geometric::INTERPOLATION_NEAREST}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, WarpPaths,
+    ::testing::Values(RuleCase{"GreyBilinear", Rule::bilinear, common::IMAGE_GRAY, geometric::INTERPOLATION_BILINEAR},
+                      RuleCase{"ColourBilinear", Rule::colour_bilinear, common::IMAGE_RGB,
+                               geometric::INTERPOLATION_COLOR_BILINEAR},
+                      RuleCase{"GreyNearest", Rule::nearest, common::IMAGE_GRAY, geometric::INTERPOLATION_NEAREST}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 // The fast path's row arrays come from the heap; without them the plain path runs.
 TEST(FastWarp, WithoutMemoryForItsRowArraysFallsBackToThePlainPath) {
-    const std::vector<unsigned char> pixels = random_bytes(static_cast<std::size_t>(kSourceWidth) * kSourceHeight * 3, 3);
+    const std::vector<unsigned char> pixels =
+        random_bytes(static_cast<std::size_t>(kSourceWidth) * kSourceHeight * 3, 3);
     const Source source{pixels.data(), kSourceWidth, kSourceHeight, 3};
     const geometric::Sampling sampling(common::IMAGE_RGB, kSourceWidth, geometric::INTERPOLATION_COLOR_BILINEAR);
     const Corners corners = quadrilaterals()[1];
@@ -257,7 +262,7 @@ TEST_P(CorrectionBytes, AreThoseOfThePlainSteps) {
             }
         }
     const Source source{grey.data(), kSourceWidth, kSourceHeight, channels};
-    const Rule rule = type == common::IMAGE_RGB ? Rule::colour_bilinear
+    const Rule rule = type == common::IMAGE_RGB    ? Rule::colour_bilinear
                       : type == common::IMAGE_GRAY ? Rule::bilinear
                                                    : Rule::nearest;
     int index = 0;

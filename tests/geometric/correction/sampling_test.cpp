@@ -39,8 +39,11 @@ unsigned char ref_bilinear(int p00, int p10, int p01, int p11, float fx, float f
     return ref_blend(ref_blend(p00, p10, fx), ref_blend(p01, p11, fx), fy);
 }
 int ref_cubic(int a, int b, int c, int d, float t) {
-    const float poly = ((static_cast<float>(2 * a - 5 * b + 4 * c - d) + static_cast<float>(-a + 3 * b - 3 * c + d) * t) * t +
-                        static_cast<float>(c - a)) * t + static_cast<float>(2 * b);
+    const float poly =
+        ((static_cast<float>(2 * a - 5 * b + 4 * c - d) + static_cast<float>(-a + 3 * b - 3 * c + d) * t) * t +
+         static_cast<float>(c - a)) *
+            t +
+        static_cast<float>(2 * b);
     return static_cast<int>(0.5 * static_cast<double>(poly));
 }
 
@@ -78,12 +81,17 @@ TEST_P(SamplingLayout, FollowsTheTypes) {
     EXPECT_EQ(s.interpolation_order(), c.order);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SamplingLayout, ::testing::Values(
-    LayoutCase{common::IMAGE_GRAY, 10, 0, 1, 10, 0, false}, LayoutCase{common::IMAGE_GRAY, 10, 1, 1, 10, 1, false},
-    LayoutCase{common::IMAGE_GRAY, 10, 2, 1, 10, 2, false}, LayoutCase{common::IMAGE_RGB, 10, 3, 3, 30, 2, false},
-    LayoutCase{common::IMAGE_RGB, 10, 4, 3, 30, 1, false}, LayoutCase{common::IMAGE_FOUR_BYTES, 10, 1, 4, 40, 1, false},
-    LayoutCase{common::IMAGE_GRAY, 10, 5, 0, 0, 0, true}, LayoutCase{common::IMAGE_GRAY, 10, -1, 0, 0, 0, true},
-    LayoutCase{common::IMAGE_BINARY, 10, 0, 0, 0, 0, true}, LayoutCase{common::IMAGE_NONE, 10, 1, 0, 0, 0, true}));
+INSTANTIATE_TEST_SUITE_P(Table, SamplingLayout,
+                         ::testing::Values(LayoutCase{common::IMAGE_GRAY, 10, 0, 1, 10, 0, false},
+                                           LayoutCase{common::IMAGE_GRAY, 10, 1, 1, 10, 1, false},
+                                           LayoutCase{common::IMAGE_GRAY, 10, 2, 1, 10, 2, false},
+                                           LayoutCase{common::IMAGE_RGB, 10, 3, 3, 30, 2, false},
+                                           LayoutCase{common::IMAGE_RGB, 10, 4, 3, 30, 1, false},
+                                           LayoutCase{common::IMAGE_FOUR_BYTES, 10, 1, 4, 40, 1, false},
+                                           LayoutCase{common::IMAGE_GRAY, 10, 5, 0, 0, 0, true},
+                                           LayoutCase{common::IMAGE_GRAY, 10, -1, 0, 0, 0, true},
+                                           LayoutCase{common::IMAGE_BINARY, 10, 0, 0, 0, 0, true},
+                                           LayoutCase{common::IMAGE_NONE, 10, 1, 0, 0, 0, true}));
 
 TEST(Sampling, EmptySamplerThrowsTheWrappersError) {
     const Sampling s(common::IMAGE_GRAY, 4, static_cast<geometric::InterpolationType>(5));
@@ -143,18 +151,20 @@ TEST_P(SamplingBilinear, ReadsTheRightNeighbours) {
                     unsigned char out[4] = {1, 2, 3, 4};
                     s(&patch[static_cast<std::size_t>((y * w + x) * c.bpp)], fx, fy, out);
                     for (int k = 0; k < 4; ++k) {
-                        const unsigned char expected =
-                            k < c.channels ? ref_bilinear(at(x, y, k), at(x + 1, y, k), at(x, y + 1, k), at(x + 1, y + 1, k), fx, fy)
-                                           : static_cast<unsigned char>(k + 1);
+                        const unsigned char expected = k < c.channels
+                                                           ? ref_bilinear(at(x, y, k), at(x + 1, y, k), at(x, y + 1, k),
+                                                                          at(x + 1, y + 1, k), fx, fy)
+                                                           : static_cast<unsigned char>(k + 1);
                         ASSERT_EQ(out[k], expected) << x << "," << y << " " << fx << "," << fy << " byte " << k;
                     }
                 }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SamplingBilinear, ::testing::Values(
-    BilinearCase{common::IMAGE_GRAY, 1, geometric::INTERPOLATION_BILINEAR, 1},
-    BilinearCase{common::IMAGE_FOUR_BYTES, 4, geometric::INTERPOLATION_BILINEAR, 1},
-    BilinearCase{common::IMAGE_RGB, 3, geometric::INTERPOLATION_COLOR_BILINEAR, 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, SamplingBilinear,
+    ::testing::Values(BilinearCase{common::IMAGE_GRAY, 1, geometric::INTERPOLATION_BILINEAR, 1},
+                      BilinearCase{common::IMAGE_FOUR_BYTES, 4, geometric::INTERPOLATION_BILINEAR, 1},
+                      BilinearCase{common::IMAGE_RGB, 3, geometric::INTERPOLATION_COLOR_BILINEAR, 3}));
 
 TEST(Sampling, BicubicKeepsTheLowByteWithoutClamping) {
     // Every row 0, 255, 255, 0; the sampled pixel is column 1 of row 1.
@@ -180,8 +190,8 @@ TEST(Sampling, BicubicReadsFromOneBeforeToTwoAfter) {
                 for (const float fy : kFractions) {
                     int rows[4];
                     for (int j = 0; j < 4; ++j)
-                        rows[j] = static_cast<unsigned char>(
-                            ref_cubic(at(x - 1, y - 1 + j), at(x, y - 1 + j), at(x + 1, y - 1 + j), at(x + 2, y - 1 + j), fx));
+                        rows[j] = static_cast<unsigned char>(ref_cubic(at(x - 1, y - 1 + j), at(x, y - 1 + j),
+                                                                       at(x + 1, y - 1 + j), at(x + 2, y - 1 + j), fx));
                     const auto expected = static_cast<unsigned char>(ref_cubic(rows[0], rows[1], rows[2], rows[3], fy));
                     unsigned char out = 0;
                     s(&patch[static_cast<std::size_t>(y * w + x)], fx, fy, &out);
@@ -214,9 +224,10 @@ TEST_P(SamplingYcbcr, TurnsTheInterpolatedPixelIntoRgb) {
     EXPECT_EQ(out[2], c.b);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SamplingYcbcr, ::testing::Values(
-    YcbcrCase{128, 128, 128, 128, 128, 128}, YcbcrCase{255, 128, 128, 255, 255, 255},
-    YcbcrCase{76, 255, 85, 254, 1, 0}, YcbcrCase{200, 255, 0, 255, 154, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, SamplingYcbcr,
+                         ::testing::Values(YcbcrCase{128, 128, 128, 128, 128, 128},
+                                           YcbcrCase{255, 128, 128, 255, 255, 255}, YcbcrCase{76, 255, 85, 254, 1, 0},
+                                           YcbcrCase{200, 255, 0, 255, 154, 0}));
 
 TEST(Sampling, YcbcrInterpolatesBeforeConverting) {
     // Left column (100, 128, 128), right column (200, 128, 128): Y' = 150 at fx = 0.5.
@@ -250,7 +261,8 @@ TEST(Sampling, VisitedRulesMatchTheBoundSampler) {
     for (int type = 0; type <= 4; ++type) {
         const bool colour = type >= 3;
         const auto patch = make_patch(w, h, colour ? 3 : 1);
-        const Sampling s(colour ? common::IMAGE_RGB : common::IMAGE_GRAY, w, static_cast<geometric::InterpolationType>(type));
+        const Sampling s(colour ? common::IMAGE_RGB : common::IMAGE_GRAY, w,
+                         static_cast<geometric::InterpolationType>(type));
         const unsigned char* p = &patch[static_cast<std::size_t>((2 * w + 2) * (colour ? 3 : 1))];
         for (const float fx : kFractions) {
             unsigned char bound[3] = {7, 7, 7}, visited[3] = {7, 7, 7};

@@ -14,7 +14,10 @@ namespace {
 using common::BasicImage;
 using Form = void (*)(const common::Image&, BasicImage&, int, int);
 
-struct NamedForm { const char* name; Form run; };
+struct NamedForm {
+    const char* name;
+    Form run;
+};
 const NamedForm kForms[] = {
     {"column sums", &geometric::AverageFiltering::use_opencv_algorithm},
     {"summed-area table", &geometric::AverageFiltering::use_summed_area_table},
@@ -56,7 +59,9 @@ std::vector<unsigned char> reference_mean(const BasicImage& in, int kw, int kh) 
 }
 
 // Each row: image size, requested window, the window used (at most 2 * side - 1, at least 1).
-struct WindowCase { int width, height, kw, kh, used_kw, used_kh; };
+struct WindowCase {
+    int width, height, kw, kh, used_kw, used_kh;
+};
 
 class AverageFilterForms : public ::testing::TestWithParam<WindowCase> {};
 
@@ -73,24 +78,17 @@ TEST_P(AverageFilterForms, EveryFormEqualsThePlainMirroredMean) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AverageFilterForms, ::testing::Values(
-    WindowCase{37, 23, 3, 3, 3, 3},
-    WindowCase{41, 29, 5, 5, 5, 5},
-    WindowCase{33, 47, 7, 7, 7, 7},
-    WindowCase{51, 19, 9, 3, 9, 3},
-    WindowCase{19, 51, 1, 11, 1, 11},
-    WindowCase{101, 83, 77, 77, 77, 77},
-    // Even windows reach one pixel further before the pixel than after it.
-    WindowCase{33, 21, 4, 6, 4, 6},
-    WindowCase{12, 9, 2, 8, 2, 8},
-    // Windows beyond what mirroring can serve are clamped: a page 10 pixels on its short side.
-    WindowCase{15, 10, 77, 77, 29, 19},
-    WindowCase{64, 9, 77, 18, 77, 17},
-    WindowCase{3, 1, 7, 3, 5, 1},
-    WindowCase{1, 7, 5, 5, 1, 5},
-    WindowCase{2, 2, 5, 4, 3, 3},
-    WindowCase{1, 1, 3, 3, 1, 1},
-    WindowCase{9, 7, 0, -3, 1, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, AverageFilterForms,
+    ::testing::Values(WindowCase{37, 23, 3, 3, 3, 3}, WindowCase{41, 29, 5, 5, 5, 5}, WindowCase{33, 47, 7, 7, 7, 7},
+                      WindowCase{51, 19, 9, 3, 9, 3}, WindowCase{19, 51, 1, 11, 1, 11},
+                      WindowCase{101, 83, 77, 77, 77, 77},
+                      // Even windows reach one pixel further before the pixel than after it.
+                      WindowCase{33, 21, 4, 6, 4, 6}, WindowCase{12, 9, 2, 8, 2, 8},
+                      // Windows beyond what mirroring can serve are clamped: a page 10 pixels on its short side.
+                      WindowCase{15, 10, 77, 77, 29, 19}, WindowCase{64, 9, 77, 18, 77, 17},
+                      WindowCase{3, 1, 7, 3, 5, 1}, WindowCase{1, 7, 5, 5, 1, 5}, WindowCase{2, 2, 5, 4, 3, 3},
+                      WindowCase{1, 1, 3, 3, 1, 1}, WindowCase{9, 7, 0, -3, 1, 1}));
 
 TEST(AverageFilter, RoundsTheMeanHalfUp) {
     // The centre's window is the whole image: 13 / 9 = 1.44 gives 1, 14 / 9 = 1.56 gives 2.
@@ -192,7 +190,9 @@ struct GuardedOutput {
 
 // Each row: output size and an even window; the source is the output extended by the half
 // window on every side.
-struct EvenCase { int width, height, kw, kh; };
+struct EvenCase {
+    int width, height, kw, kh;
+};
 
 class BoxFilterCoreEvenWindows : public ::testing::TestWithParam<EvenCase> {};
 
@@ -216,8 +216,8 @@ TEST_P(BoxFilterCoreEvenWindows, FillTheOutputAndWriteNothingBeyondIt) {
     EXPECT_EQ(dst.image(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BoxFilterCoreEvenWindows, ::testing::Values(
-    EvenCase{17, 11, 4, 4}, EvenCase{9, 13, 3, 6}, EvenCase{20, 5, 10, 2}));
+INSTANTIATE_TEST_SUITE_P(Table, BoxFilterCoreEvenWindows,
+                         ::testing::Values(EvenCase{17, 11, 4, 4}, EvenCase{9, 13, 3, 6}, EvenCase{20, 5, 10, 2}));
 
 TEST(AverageFilterBuffers, DirectWindowSumsAgreeWithTheRollingTableAtAnyOffset) {
     const int sw = 29, sh = 21, kw = 7, kh = 5;

@@ -23,7 +23,9 @@ BasicImage grey_image(int width, int height, const std::function<int(int, int)>&
 }
 
 // 255 on the edge pixels listed as (column, first row, last row) runs, 0 elsewhere.
-struct EdgeRun { int x, first, last; };
+struct EdgeRun {
+    int x, first, last;
+};
 std::vector<unsigned char> map_of_runs(int width, int height, const std::vector<EdgeRun>& runs) {
     std::vector<unsigned char> map(static_cast<std::size_t>(width) * height, 0);
     for (const EdgeRun& run : runs)
@@ -55,7 +57,9 @@ CoreResult run_core(const BasicImage& grey, int low, int high) {
 
 // ---- A reference detector written from the rules, over whole images -------------------
 
-struct Derivatives { int gx, gy; };
+struct Derivatives {
+    int gx, gy;
+};
 
 Derivatives reference_derivatives(const BasicImage& g, int x, int y) {
     const int w = g.width(), h = g.height();
@@ -116,7 +120,10 @@ struct ReferenceCanny {
 
     void suppress(int x, int y) {
         const int c = M(x, y);
-        if (c < low || c == 0) { map[at(x, y)] = 0; return; }
+        if (c < low || c == 0) {
+            map[at(x, y)] = 0;
+            return;
+        }
         const int gx = d[at(x, y)].gx, gy = d[at(x, y)].gy;
         const int xp = -gx * 65536 / c, yp = gy * 65536 / c;
         const int N = M(x, y - 1), S = M(x, y + 1), E = M(x + 1, y), W = M(x - 1, y);
@@ -182,7 +189,9 @@ BasicImage ramp_step() {
 }
 
 // Each row: thresholds, edge rows of column 10 (none when first > last), candidates.
-struct ThresholdCase { int low, high, first, last, candidates; };
+struct ThresholdCase {
+    int low, high, first, last, candidates;
+};
 
 class CannyThresholds : public ::testing::TestWithParam<ThresholdCase> {};
 
@@ -196,21 +205,26 @@ TEST_P(CannyThresholds, DecideWhereTheChainStartsAndHowFarItIsFollowed) {
     EXPECT_EQ(r.map, map_of_runs(20, 100, runs));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CannyThresholds, ::testing::Values(
-    // Only row 97 reaches high (exactly); the trace climbs 65 rows from it and stops.
-    ThresholdCase{10, 117, 97 - 65, 97, 97},
-    // high one above the strongest magnitude: nothing starts.
-    ThresholdCase{10, 118, 1, 0, 97},
-    // Row 80 has magnitude exactly low: it passes suppression but is not followed.
-    ThresholdCase{100, 117, 81, 97, 18},
-    // Suppression drops every magnitude below low.
-    ThresholdCase{118, 0, 1, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, CannyThresholds,
+                         ::testing::Values(
+                             // Only row 97 reaches high (exactly); the trace climbs 65 rows from it and stops.
+                             ThresholdCase{10, 117, 97 - 65, 97, 97},
+                             // high one above the strongest magnitude: nothing starts.
+                             ThresholdCase{10, 118, 1, 0, 97},
+                             // Row 80 has magnitude exactly low: it passes suppression but is not followed.
+                             ThresholdCase{100, 117, 81, 97, 18},
+                             // Suppression drops every magnitude below low.
+                             ThresholdCase{118, 0, 1, 0, 0}));
 
 // ---- Agreement with the reference ----------------------------------------------------
 
 // Each row: size, thresholds and the kind of content.
 enum class Content { Noise, Blocks, Diagonals, Stripes };
-struct ReferenceCase { int width, height, low, high; Content content; int slope = 0, period = 1, range = 1; };
+struct ReferenceCase {
+    int width, height, low, high;
+    Content content;
+    int slope = 0, period = 1, range = 1;
+};
 
 BasicImage content_of(const ReferenceCase& c) {
     std::mt19937 random(static_cast<unsigned>(c.width * 131 + c.height));
@@ -226,9 +240,8 @@ BasicImage content_of(const ReferenceCase& c) {
         }
         case Content::Diagonals:
             // Anti-diagonal bands of slowly changing contrast: long weak chains running south-west.
-            return grey_image(c.width, c.height, [&](int x, int y) {
-                return ((x + y) / 9) % 2 == 0 ? 30 : 30 + (x + 2 * y) % 90;
-            });
+            return grey_image(c.width, c.height,
+                              [&](int x, int y) { return ((x + y) / 9) % 2 == 0 ? 30 : 30 + (x + 2 * y) % 90; });
         case Content::Stripes:
             // Slanted stripes of uneven contrast, whose traces reach the depth limit through
             // south-west steps.
@@ -251,16 +264,14 @@ TEST_P(CannyReference, MatchesThePlainDetector) {
     EXPECT_EQ(r.map, expected.edges());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CannyReference, ::testing::Values(
-    ReferenceCase{4, 4, 5, 20, Content::Noise},
-    ReferenceCase{5, 7, 5, 20, Content::Noise},
-    ReferenceCase{31, 17, 20, 60, Content::Noise},
-    ReferenceCase{64, 48, 5, 30, Content::Blocks},
-    ReferenceCase{57, 83, 2, 10, Content::Blocks},
-    ReferenceCase{160, 120, 3, 40, Content::Diagonals},
-    ReferenceCase{33, 250, 3, 40, Content::Diagonals},
-    ReferenceCase{56, 43, 9, 38, Content::Stripes, 5, 3, 49},
-    ReferenceCase{65, 41, 2, 57, Content::Stripes, 1, 7, 36}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CannyReference,
+    ::testing::Values(ReferenceCase{4, 4, 5, 20, Content::Noise}, ReferenceCase{5, 7, 5, 20, Content::Noise},
+                      ReferenceCase{31, 17, 20, 60, Content::Noise}, ReferenceCase{64, 48, 5, 30, Content::Blocks},
+                      ReferenceCase{57, 83, 2, 10, Content::Blocks}, ReferenceCase{160, 120, 3, 40, Content::Diagonals},
+                      ReferenceCase{33, 250, 3, 40, Content::Diagonals},
+                      ReferenceCase{56, 43, 9, 38, Content::Stripes, 5, 3, 49},
+                      ReferenceCase{65, 41, 2, 57, Content::Stripes, 1, 7, 36}));
 
 // ---- Small images, outputs and failures ----------------------------------------------
 
@@ -310,10 +321,23 @@ TEST(CannyEdges, RejectsImagesThatAreNotGrey) {
 
 // Allocation functions that fail from a given call on and count the blocks left alive.
 struct CountingHeap {
-    static int& calls() { static int n = 0; return n; }
-    static int& fail_at() { static int n = 0; return n; }
-    static int& alive() { static int n = 0; return n; }
-    static void start(int failing_call) { calls() = 0; fail_at() = failing_call; alive() = 0; }
+    static int& calls() {
+        static int n = 0;
+        return n;
+    }
+    static int& fail_at() {
+        static int n = 0;
+        return n;
+    }
+    static int& alive() {
+        static int n = 0;
+        return n;
+    }
+    static void start(int failing_call) {
+        calls() = 0;
+        fail_at() = failing_call;
+        alive() = 0;
+    }
     static void* allocate(std::size_t bytes) {
         if (++calls() == fail_at()) return nullptr;
         ++alive();

@@ -19,7 +19,10 @@ BasicImage random_image(int width, int height, common::ImageType type, unsigned 
 }
 
 // Each row: size (odd, and across the 32-pixel tiles) and pixel type.
-struct TransposeCase { int width, height; common::ImageType type; };
+struct TransposeCase {
+    int width, height;
+    common::ImageType type;
+};
 
 class TransposeImages : public ::testing::TestWithParam<TransposeCase> {};
 
@@ -42,10 +45,12 @@ TEST_P(TransposeImages, SwapRowsWithColumnsAndTheResolutions) {
     for (int x = 0; x < c.width; ++x) EXPECT_EQ(same.get_pixel(c.height - 1, x), in.get_pixel(x, c.height - 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TransposeImages, ::testing::Values(
-    TransposeCase{1, 1, common::IMAGE_GRAY}, TransposeCase{7, 1, common::IMAGE_GRAY},
-    TransposeCase{67, 35, common::IMAGE_GRAY}, TransposeCase{33, 97, common::IMAGE_RGB},
-    TransposeCase{1, 5, common::IMAGE_RGB}));
+INSTANTIATE_TEST_SUITE_P(Table, TransposeImages,
+                         ::testing::Values(TransposeCase{1, 1, common::IMAGE_GRAY},
+                                           TransposeCase{7, 1, common::IMAGE_GRAY},
+                                           TransposeCase{67, 35, common::IMAGE_GRAY},
+                                           TransposeCase{33, 97, common::IMAGE_RGB},
+                                           TransposeCase{1, 5, common::IMAGE_RGB}));
 
 TEST(TransposeImages, RejectsBinaryImages) {
     BasicImage out;

@@ -42,7 +42,9 @@ std::vector<unsigned char> reference_weighted(const BasicImage& in, int w) {
 }
 
 // Each row: image size and weight.
-struct WeightCase { int width, height, weight; };
+struct WeightCase {
+    int width, height, weight;
+};
 
 class WeightedFilter : public ::testing::TestWithParam<WeightCase> {};
 
@@ -58,10 +60,11 @@ TEST_P(WeightedFilter, EqualsThePlainWeightedMean) {
     EXPECT_EQ(pixels_of(out), reference_weighted(in, c.weight));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WeightedFilter, ::testing::Values(
-    WeightCase{37, 23, 4}, WeightCase{19, 41, 0}, WeightCase{8, 9, 1}, WeightCase{31, 7, 100000},
-    WeightCase{17, 13, -3}, WeightCase{17, 13, -20},
-    WeightCase{3, 3, 4}, WeightCase{1, 5, 4}, WeightCase{5, 1, 4}, WeightCase{2, 2, 4}, WeightCase{1, 1, 4}));
+INSTANTIATE_TEST_SUITE_P(Table, WeightedFilter,
+                         ::testing::Values(WeightCase{37, 23, 4}, WeightCase{19, 41, 0}, WeightCase{8, 9, 1},
+                                           WeightCase{31, 7, 100000}, WeightCase{17, 13, -3}, WeightCase{17, 13, -20},
+                                           WeightCase{3, 3, 4}, WeightCase{1, 5, 4}, WeightCase{5, 1, 4},
+                                           WeightCase{2, 2, 4}, WeightCase{1, 1, 4}));
 
 TEST(WeightedFilter, SpreadsASingleBrightPixel) {
     BasicImage in(5, 5, common::IMAGE_GRAY);
@@ -70,11 +73,8 @@ TEST(WeightedFilter, SpreadsASingleBrightPixel) {
     BasicImage out;
     geometric::WeightedFiltering::perform_filtering_3_by_3(in, out, 4);
     const std::vector<unsigned char> expected = {
-        0, 0,  0,  0,  0,
-        0, 10, 10, 10, 0,
-        0, 10, 40, 10, 0,
-        0, 16, 10, 10, 0,  // (120 + 77) / 12
-        77, 0, 0,  0,  0,
+        0,  0, 0, 0, 0, 0, 10, 10, 10, 0, 0, 10, 40, 10, 0, 0, 16, 10, 10, 0,  // (120 + 77) / 12
+        77, 0, 0, 0, 0,
     };
     EXPECT_EQ(pixels_of(out), expected);
 }

@@ -77,10 +77,11 @@ TEST_P(OutwardOrder, SortsOutermostFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OutwardOrder,
-    ::testing::Values(OutwardCase{kLeft, {{P(20, 0), P(25, 90)}, {P(9, 0), P(30, 90)}, {P(14, 0), P(12, 90)}}, {1, 2, 0}},
-                      OutwardCase{kTop, {{P(0, 20), P(90, 25)}, {P(0, 30), P(90, 9)}, {P(0, 14), P(90, 12)}}, {1, 2, 0}},
-                      OutwardCase{kRight, {{P(80, 0), P(85, 90)}, {P(99, 0), P(70, 90)}, {P(88, 0), P(90, 90)}}, {1, 2, 0}},
-                      OutwardCase{kBottom, {{P(0, 80), P(90, 85)}, {P(0, 70), P(90, 99)}, {P(0, 88), P(90, 90)}}, {1, 2, 0}}));
+    ::testing::Values(
+        OutwardCase{kLeft, {{P(20, 0), P(25, 90)}, {P(9, 0), P(30, 90)}, {P(14, 0), P(12, 90)}}, {1, 2, 0}},
+        OutwardCase{kTop, {{P(0, 20), P(90, 25)}, {P(0, 30), P(90, 9)}, {P(0, 14), P(90, 12)}}, {1, 2, 0}},
+        OutwardCase{kRight, {{P(80, 0), P(85, 90)}, {P(99, 0), P(70, 90)}, {P(88, 0), P(90, 90)}}, {1, 2, 0}},
+        OutwardCase{kBottom, {{P(0, 80), P(90, 85)}, {P(0, 70), P(90, 99)}, {P(0, 88), P(90, 90)}}, {1, 2, 0}}));
 
 TEST(OutwardOrder, UnassignedPositionAnswersTrue) {
     const BoundingLine unassigned = side_through(kNone, P(0, 0), P(5, 5));

@@ -27,15 +27,14 @@ TEST_P(AnchorPoint, AtImageMiddleClampedToImage) {
     EXPECT_EQ(point, k.anchor);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AnchorPoint,
-    ::testing::Values(AnchorCase{GeolineBase(1, -0.5, -10), kLeft, F(35, 50)},    // x = 10 + y / 2
-                      AnchorCase{GeolineBase(1, -0.5, 40), kLeft, F(0, 50)},      // x = -15
-                      AnchorCase{GeolineBase(1, 0, -250.5), kRight, F(199, 50)},  // x = 250.5
-                      AnchorCase{GeolineBase(1, 0, -7.25), kRight, F(7.25f, 50)},
-                      AnchorCase{GeolineBase(0.25, -1, 3), kTop, F(100, 28)},     // y = 3 + x / 4
-                      AnchorCase{GeolineBase(0.25, -1, -30), kTop, F(100, 0)},
-                      AnchorCase{GeolineBase(0, -1, 130), kBottom, F(100, 100)},
-                      AnchorCase{GeolineBase(0, -1, 30), kNone, F(-7, -7)}));
+INSTANTIATE_TEST_SUITE_P(Table, AnchorPoint,
+                         ::testing::Values(AnchorCase{GeolineBase(1, -0.5, -10), kLeft, F(35, 50)},    // x = 10 + y / 2
+                                           AnchorCase{GeolineBase(1, -0.5, 40), kLeft, F(0, 50)},      // x = -15
+                                           AnchorCase{GeolineBase(1, 0, -250.5), kRight, F(199, 50)},  // x = 250.5
+                                           AnchorCase{GeolineBase(1, 0, -7.25), kRight, F(7.25f, 50)},
+                                           AnchorCase{GeolineBase(0.25, -1, 3), kTop, F(100, 28)},  // y = 3 + x / 4
+                                           AnchorCase{GeolineBase(0.25, -1, -30), kTop, F(100, 0)},
+                                           AnchorCase{GeolineBase(0, -1, 130), kBottom, F(100, 100)},
+                                           AnchorCase{GeolineBase(0, -1, 30), kNone, F(-7, -7)}));
 
 }  // namespace

@@ -141,22 +141,22 @@ TEST_P(PotentialSide, FailedTryRestoresTheWholeArray) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PotentialSide,
-    ::testing::Values(
-        // Left and top set: a right side that crosses the top well stays.
-        TryCase{"CrossingRight", 0b0011, side_through(kRight, P(159, 40), P(159, 159)), true},
-        // Bottom 30 degrees off the top: the four-side test clears a side and fails.
-        TryCase{"SlantedBottom", 0b0111, side_through(kBottom, P(40, 100), P(159, 169)), false},
-        // Bottom within a tenth of the height of the top.
-        TryCase{"CloseBottom", 0b0111, side_through(kBottom, P(40, 50), P(159, 50)), false},
-        // Left and top set: a right side running 80 pixels past the top-right corner.
-        TryCase{"OvershootingRight", 0b0011, side_through(kRight, P(159, -40), P(159, 159)), false},
-        // The top slot is occupied.
-        TryCase{"OccupiedSlot", 0b0111, side_through(kTop, P(40, 45), P(159, 45)), false},
-        // Only one side set.
-        TryCase{"OneSideSet", 0b0001, side_through(kTop, P(40, 40), P(159, 40)), false}),
-    [](const ::testing::TestParamInfo<TryCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, PotentialSide,
+                         ::testing::Values(
+                             // Left and top set: a right side that crosses the top well stays.
+                             TryCase{"CrossingRight", 0b0011, side_through(kRight, P(159, 40), P(159, 159)), true},
+                             // Bottom 30 degrees off the top: the four-side test clears a side and fails.
+                             TryCase{"SlantedBottom", 0b0111, side_through(kBottom, P(40, 100), P(159, 169)), false},
+                             // Bottom within a tenth of the height of the top.
+                             TryCase{"CloseBottom", 0b0111, side_through(kBottom, P(40, 50), P(159, 50)), false},
+                             // Left and top set: a right side running 80 pixels past the top-right corner.
+                             TryCase{"OvershootingRight", 0b0011, side_through(kRight, P(159, -40), P(159, 159)),
+                                     false},
+                             // The top slot is occupied.
+                             TryCase{"OccupiedSlot", 0b0111, side_through(kTop, P(40, 45), P(159, 45)), false},
+                             // Only one side set.
+                             TryCase{"OneSideSet", 0b0001, side_through(kTop, P(40, 40), P(159, 40)), false}),
+                         [](const ::testing::TestParamInfo<TryCase>& info) { return info.param.name; });
 
 // Each row: the missing side and the corners of the page whose other three sides are set;
 // the completed side runs through the neighbours' free ends.
@@ -204,14 +204,13 @@ TEST_P(ThreeSideCompletion, AtTheBoundsOfLengthRatioAndGap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ThreeSideCompletion,
-    ::testing::Values(
-        CompletionCase{kLeft, kSquare, true}, CompletionCase{kTop, kSquare, true},
-        CompletionCase{kRight, kSquare, true}, CompletionCase{kBottom, kSquare, true},
-        // Top 110 and bottom 100 long (ratio 1.1), or 90 and 100 (0.9), both closing on the right.
-        CompletionCase{kLeft, {{50, 40}, {160, 40}, {160, 159}, {60, 159}}, true},
-        CompletionCase{kLeft, {{70, 40}, {160, 40}, {160, 159}, {60, 159}}, true},
-        CompletionCase{kLeft, {{49, 40}, {160, 40}, {160, 159}, {60, 159}}, false},
-        CompletionCase{kLeft, {{71, 40}, {160, 40}, {160, 159}, {60, 159}}, false}));
+    ::testing::Values(CompletionCase{kLeft, kSquare, true}, CompletionCase{kTop, kSquare, true},
+                      CompletionCase{kRight, kSquare, true}, CompletionCase{kBottom, kSquare, true},
+                      // Top 110 and bottom 100 long (ratio 1.1), or 90 and 100 (0.9), both closing on the right.
+                      CompletionCase{kLeft, {{50, 40}, {160, 40}, {160, 159}, {60, 159}}, true},
+                      CompletionCase{kLeft, {{70, 40}, {160, 40}, {160, 159}, {60, 159}}, true},
+                      CompletionCase{kLeft, {{49, 40}, {160, 40}, {160, 159}, {60, 159}}, false},
+                      CompletionCase{kLeft, {{71, 40}, {160, 40}, {160, 159}, {60, 159}}, false}));
 
 TEST(ThreeSideCompletionGap, UpToTenPixelsFromTheOppositeSide) {
     for (int gap : {10, 11}) {
@@ -229,9 +228,8 @@ TEST(ThreeSideCompletionGap, UpToTenPixelsFromTheOppositeSide) {
 TEST(ThreeSideCompletionAngle, StopsAtTheLargestDisparity) {
     // The completed left side leans 5 pixels over 119 against the vertical right side.
     const std::vector<P> corners = {{50, 40}, {159, 40}, {159, 159}, {55, 159}};
-    const double lean = geometric::folded_angle_difference(
-        side_through(kRight, corners[1], corners[2]).line_.angle(),
-        side_through(kLeft, corners[0], corners[3]).line_.angle());
+    const double lean = geometric::folded_angle_difference(side_through(kRight, corners[1], corners[2]).line_.angle(),
+                                                           side_through(kLeft, corners[0], corners[3]).line_.angle());
     for (double limit : {lean, std::nextafter(lean, 90.0)}) {
         const common::BasicImage image = quad_page(200, 200, corners);
         BoundingLineArrayWrapper array(200, 200, image);
@@ -297,7 +295,7 @@ TEST_P(CandidateFill, OutermostPlainSideFirst) {
     BoundingLine slot = side_through(kLeft, P(1, 0), P(1, 100));
     const BoundingLine slot_before = slot;
     array.update_with_candiate_boundaries(slot, kLeft, own, opposite);
-    const BoundingLine& expected = c.chosen == "-" ? slot_before
+    const BoundingLine& expected = c.chosen == "-"      ? slot_before
                                    : c.chosen[0] == 'o' ? own_before[c.chosen[1] - '0']
                                                         : opposite_before[c.chosen[1] - '0'];
     EXPECT_EQ(slot.line_.points, expected.line_.points);
@@ -429,15 +427,13 @@ TEST_P(NearImageEdge, MeanPointAgainstTheMargin) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NearImageEdge,
-                         ::testing::Values(EdgeCase{kLeft, {0, 10}, {0, 190}, 0, false},
-                                           EdgeCase{kTop, {10, 0}, {190, 0}, 0, false},
-                                           EdgeCase{kLeft, {4, 10}, {5, 190}, 5, true},
-                                           EdgeCase{kLeft, {5, 10}, {5, 190}, 5, false},
-                                           EdgeCase{kTop, {10, 9}, {190, 10}, 10, true},
-                                           EdgeCase{kRight, {201, 10}, {201, 190}, 0, true},
-                                           EdgeCase{kRight, {200, 10}, {200, 190}, 0, false},
-                                           EdgeCase{kBottom, {10, 196}, {190, 196}, 5, true},
-                                           EdgeCase{kBottom, {10, 195}, {190, 195}, 5, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, NearImageEdge,
+    ::testing::Values(EdgeCase{kLeft, {0, 10}, {0, 190}, 0, false}, EdgeCase{kTop, {10, 0}, {190, 0}, 0, false},
+                      EdgeCase{kLeft, {4, 10}, {5, 190}, 5, true}, EdgeCase{kLeft, {5, 10}, {5, 190}, 5, false},
+                      EdgeCase{kTop, {10, 9}, {190, 10}, 10, true}, EdgeCase{kRight, {201, 10}, {201, 190}, 0, true},
+                      EdgeCase{kRight, {200, 10}, {200, 190}, 0, false},
+                      EdgeCase{kBottom, {10, 196}, {190, 196}, 5, true},
+                      EdgeCase{kBottom, {10, 195}, {190, 195}, 5, false}));
 
 }  // namespace

@@ -171,15 +171,12 @@ TEST_P(CornerOvershoot, BeyondMaximumClearsShorter) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CornerOvershoot,
-                         ::testing::Values(OvershootCase{0, true, 50, true, 0.0, kNone},
-                                           OvershootCase{0, true, 25, true, 50.0, kNone},
-                                           OvershootCase{0, true, -20, true, 100.0, kNone},
-                                           OvershootCase{0, true, 51, false, 0.0, kLeft},
-                                           OvershootCase{1, false, 51, false, 0.0, kRight},
-                                           OvershootCase{2, false, 51, false, 0.0, kRight},
-                                           OvershootCase{3, true, 51, false, 0.0, kLeft},
-                                           OvershootCase{2, true, 10, true, 80.0, kNone}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CornerOvershoot,
+    ::testing::Values(OvershootCase{0, true, 50, true, 0.0, kNone}, OvershootCase{0, true, 25, true, 50.0, kNone},
+                      OvershootCase{0, true, -20, true, 100.0, kNone}, OvershootCase{0, true, 51, false, 0.0, kLeft},
+                      OvershootCase{1, false, 51, false, 0.0, kRight}, OvershootCase{2, false, 51, false, 0.0, kRight},
+                      OvershootCase{3, true, 51, false, 0.0, kLeft}, OvershootCase{2, true, 10, true, 80.0, kNone}));
 
 TEST(CornerOvershootTie, ClearsHorizontalSide) {
     const common::BasicImage image = page_image(500, 500, 100, 100, 400, 400, 200, 30);
@@ -228,9 +225,9 @@ TEST_P(PolygonSize, CountsCurrentVerticesOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PolygonSize,
-                         ::testing::Values(PolygonCase{10, 10, 50, 35, 0, 0, 0, 0, true},    // 40 x 25: a tenth
-                                           PolygonCase{10, 10, 47, 37, 0, 0, 0, 0, false},   // 37 x 27 = 999
-                                           PolygonCase{10, 10, 30, 35, 0, 0, 95, 95, false}, // 500 beside 9025
+                         ::testing::Values(PolygonCase{10, 10, 50, 35, 0, 0, 0, 0, true},     // 40 x 25: a tenth
+                                           PolygonCase{10, 10, 47, 37, 0, 0, 0, 0, false},    // 37 x 27 = 999
+                                           PolygonCase{10, 10, 30, 35, 0, 0, 95, 95, false},  // 500 beside 9025
                                            PolygonCase{0, 0, 95, 95, 10, 10, 30, 35, true}));
 
 // Each row: which pair, their distance on a 200 x 100 image, the result, the side cleared.
@@ -337,18 +334,18 @@ TEST_P(SingleSide, NeedsGreyEvidenceBeyondMinimum) {
     BoundingLineArrayWrapper array(100, 100, image);
     array.boundaries_[kLeft] = page_left(k.x, 10, 90);
     EXPECT_EQ(array.is_single_boundary_ready(), k.ready);
-    EXPECT_EQ(array.boundaries_[kLeft].type_, k.ready ? geometric::BOUNDING_LINE_TYPE_STANDALONE
-                                                      : geometric::BOUNDING_LINE_TYPE_CONTOUR);
+    EXPECT_EQ(array.boundaries_[kLeft].type_,
+              k.ready ? geometric::BOUNDING_LINE_TYPE_STANDALONE : geometric::BOUNDING_LINE_TYPE_CONTOUR);
     EXPECT_TRUE(array.is_valid(kLeft));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SingleSide,
                          ::testing::Values(SingleSideCase{200, 30, 40, true},
-                                           SingleSideCase{36, 30, 40, false},   // disparity 6
-                                           SingleSideCase{37, 30, 40, true},    // 7
-                                           SingleSideCase{24, 30, 40, false},   // -6
-                                           SingleSideCase{23, 30, 40, true},    // -7
-                                           SingleSideCase{200, 30, 5, false})); // no sample at offset 7
+                                           SingleSideCase{36, 30, 40, false},    // disparity 6
+                                           SingleSideCase{37, 30, 40, true},     // 7
+                                           SingleSideCase{24, 30, 40, false},    // -6
+                                           SingleSideCase{23, 30, 40, true},     // -7
+                                           SingleSideCase{200, 30, 5, false}));  // no sample at offset 7
 
 TEST_F(PageArray, SingleSideNeedsExactlyOneSide) {
     EXPECT_FALSE(array.is_single_boundary_ready());

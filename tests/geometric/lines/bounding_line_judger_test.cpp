@@ -69,9 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{{{kLeft, F(10, 0)}}, F(150, 0), false, kRight, 0, kLeft, true},
         JudgeCase{{{kRight, F(150, 0)}}, F(150, 0), false, kLeft, 0, kRight, false},
         // Three or more present: always the third line, whatever its position.
-        JudgeCase{{{kTop, F(0, 10)}, {kBottom, F(0, 90)}, {kLeft, F(10, 0)}}, F(0, 5), true, kBottom, 2, kTop,
-                  true},
-        JudgeCase{{{kTop, F(0, 10)}, {kBottom, F(0, 90)}, {kTop, F(0, 30)}, {kBottom, F(0, 95)}}, F(0, 20), true,
-                  kTop, 2, kBottom, false}));
+        JudgeCase{{{kTop, F(0, 10)}, {kBottom, F(0, 90)}, {kLeft, F(10, 0)}}, F(0, 5), true, kBottom, 2, kTop, true},
+        JudgeCase{{{kTop, F(0, 10)}, {kBottom, F(0, 90)}, {kTop, F(0, 30)}, {kBottom, F(0, 95)}},
+                  F(0, 20),
+                  true,
+                  kTop,
+                  2,
+                  kBottom,
+                  false}));
 
 }  // namespace

@@ -24,8 +24,8 @@ BoundingLine with_ends(Pos position, F first, F second) {
 }
 
 TEST(InitializeProperty, IndexesSidesAndOrdersEndPoints) {
-    std::vector<BoundingLine> lines{with_ends(kLeft, F(10, 90), F(12, 5)),  with_ends(kTop, F(80, 5), F(10, 6)),
-                                    with_ends(kNone, F(9, 9), F(1, 1)),     with_ends(kRight, F(90, 4), F(91, 95)),
+    std::vector<BoundingLine> lines{with_ends(kLeft, F(10, 90), F(12, 5)),   with_ends(kTop, F(80, 5), F(10, 6)),
+                                    with_ends(kNone, F(9, 9), F(1, 1)),      with_ends(kRight, F(90, 4), F(91, 95)),
                                     with_ends(kBottom, F(5, 92), F(88, 96)), with_ends(kLeft, F(11, 3), F(9, 94))};
     BoundingLineProperty property;
     property.verticalIndices_ = {7};
@@ -125,8 +125,7 @@ TEST(CornerPoints, ParallelOrMissingSideKeepsCorner) {
 
 TEST(SegmentSum, AddsSegmentLengths) {
     EXPECT_EQ(BoundingLinesOperator::obtainSegmentLenSum({}), 0);
-    EXPECT_EQ(BoundingLinesOperator::obtainSegmentLenSum(quad_through(F(0, 0), F(1, 0), F(1, 1), F(0, 1)).lines),
-              600);
+    EXPECT_EQ(BoundingLinesOperator::obtainSegmentLenSum(quad_through(F(0, 0), F(1, 0), F(1, 1), F(0, 1)).lines), 600);
 }
 
 TEST(UnclosedDistance, SumsFourCornerGaps) {

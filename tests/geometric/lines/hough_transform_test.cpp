@@ -202,8 +202,8 @@ TEST_P(PartnerQualification, AngleAndDistance) {
 INSTANTIATE_TEST_SUITE_P(Table, PartnerQualification,
                          ::testing::Values(PartnerCase{0, 175, 400, 175, true}, PartnerCase{0, 174, 400, 174, false},
                                            PartnerCase{0, 25, 400, 25, true}, PartnerCase{0, 26, 400, 26, false},
-                                           PartnerCase{0, 150, 400, 250, true},    // 14.0 degrees
-                                           PartnerCase{0, 140, 400, 280, false},    // 19.3 degrees
+                                           PartnerCase{0, 150, 400, 250, true},   // 14.0 degrees
+                                           PartnerCase{0, 140, 400, 280, false},  // 19.3 degrees
                                            PartnerCase{0, 140, 400, 280, true, 2.0f},
                                            PartnerCase{0, 100, 400, 400, false, 2.0f}));  // 36.9 degrees
 
@@ -220,8 +220,8 @@ TEST_P(VerticalSegment, FitsAFiniteLineThroughTheColumn) {
     geometric::GeolineBase line;
     geometric::Geobox<int> box;
     bool continuous = false;
-    ASSERT_TRUE(probe.obtain_largest_segment_around_selected_hough_line(column.xs, column.ys, {{x, 0}, {x, 300}}, r,
-                                                                        0, false, line, box, continuous));
+    ASSERT_TRUE(probe.obtain_largest_segment_around_selected_hough_line(column.xs, column.ys, {{x, 0}, {x, 300}}, r, 0,
+                                                                        false, line, box, continuous));
     ASSERT_TRUE(std::isfinite(line.a) && std::isfinite(line.b) && std::isfinite(line.c));
     for (double y : {0.0, 300.0}) EXPECT_NEAR(-(line.b * y + line.c) / line.a, x, 1e-9) << y;
     EXPECT_TRUE(continuous);
@@ -311,8 +311,8 @@ const Quad kRectangle = {{50, 40}, {350, 40}, {350, 260}, {50, 260}};
 const Quad kTilted = {{60, 50}, {340, 72}, {328, 252}, {72, 238}};
 
 INSTANTIATE_TEST_SUITE_P(Table, HoughPage,
-                         ::testing::Values(PageCase{1.0f, kRectangle}, PageCase{1.0f, kTilted},
-                                           PageCase{0.5f, kTilted}, PageCase{2.0f, kTilted}));
+                         ::testing::Values(PageCase{1.0f, kRectangle}, PageCase{1.0f, kTilted}, PageCase{0.5f, kTilted},
+                                           PageCase{2.0f, kTilted}));
 
 TEST(HoughTransform, ThreeSidesAreOfferedAsCandidates) {
     HoughTransform hough(400, 300);

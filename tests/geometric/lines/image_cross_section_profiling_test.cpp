@@ -39,19 +39,18 @@ TEST_P(CrossSection, PageSideMinusOuterSide) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CrossSection,
-    ::testing::Values(ProfileCase{kLeft, P(30, 20), P(30, 79), kLeft, 170},
-                      ProfileCase{kTop, P(30, 20), P(89, 20), kTop, 170},
-                      ProfileCase{kRight, P(89, 20), P(89, 79), kRight, 170},
-                      ProfileCase{kBottom, P(30, 79), P(89, 79), kBottom, 170},
-                      // Unassigned: along x within 45 degrees of the horizontal, else along y,
-                      // and always first sample minus second.
-                      ProfileCase{kTop, P(30, 20), P(89, 20), kNone, -170},
-                      ProfileCase{kBottom, P(30, 79), P(89, 79), kNone, 170},
-                      ProfileCase{kLeft, P(30, 20), P(30, 79), kNone, -170},
-                      // A tilted left side: the crossing column moves from 30 to 32.
-                      ProfileCase{kLeft, P(30, 20), P(32, 79), kLeft, 170}));
+INSTANTIATE_TEST_SUITE_P(Table, CrossSection,
+                         ::testing::Values(ProfileCase{kLeft, P(30, 20), P(30, 79), kLeft, 170},
+                                           ProfileCase{kTop, P(30, 20), P(89, 20), kTop, 170},
+                                           ProfileCase{kRight, P(89, 20), P(89, 79), kRight, 170},
+                                           ProfileCase{kBottom, P(30, 79), P(89, 79), kBottom, 170},
+                                           // Unassigned: along x within 45 degrees of the horizontal, else along y,
+                                           // and always first sample minus second.
+                                           ProfileCase{kTop, P(30, 20), P(89, 20), kNone, -170},
+                                           ProfileCase{kBottom, P(30, 79), P(89, 79), kNone, 170},
+                                           ProfileCase{kLeft, P(30, 20), P(30, 79), kNone, -170},
+                                           // A tilted left side: the crossing column moves from 30 to 32.
+                                           ProfileCase{kLeft, P(30, 20), P(32, 79), kLeft, 170}));
 
 // Each row: a side and why it takes no sample at offset 7.
 struct NoSampleCase {

@@ -29,13 +29,13 @@ INSTANTIATE_TEST_SUITE_P(Table, AngleDisparity,
                          ::testing::Values(DisparityCase{0, 179, 1, false, true},    // folded: 1
                                            DisparityCase{10, 100, 80, true, false},  // 90
                                            DisparityCase{10, 100, 90, false, true},
-                                           DisparityCase{170, 5, 15, false, true},   // 15
+                                           DisparityCase{170, 5, 15, false, true},  // 15
                                            DisparityCase{170, 5, 14.9, true, false},
                                            DisparityCase{30, 50, 20, false, true}));
 
 TEST(AngleDisparity, LineFormUsesLineAngles) {
-    const GeolineBase diagonal(1, -1, 0);      // 45 degrees
-    const GeolineBase vertical(1, 0, -3);      // 90
+    const GeolineBase diagonal(1, -1, 0);        // 45 degrees
+    const GeolineBase vertical(1, 0, -3);        // 90
     const GeolineBase anti_diagonal(-1, -1, 0);  // 135
     EXPECT_FALSE(LineAngleComparator::is_large_disparity(diagonal, vertical, 45));
     EXPECT_TRUE(LineAngleComparator::is_large_disparity(diagonal, vertical, 44.9));
@@ -61,17 +61,16 @@ TEST_P(VerticalDifference, AboutNinetyDegrees) {
 INSTANTIATE_TEST_SUITE_P(
     Table, VerticalDifference,
     ::testing::Values(VerticalDifferenceCase{90, 100, 10, true},  // a zero product counts as one side
-                      VerticalDifferenceCase{80, 100, 0, false},
-                      VerticalDifferenceCase{80, 85, 5, true},
+                      VerticalDifferenceCase{80, 100, 0, false}, VerticalDifferenceCase{80, 85, 5, true},
                       VerticalDifferenceCase{100, 70, 10, false},
                       // |0.1 - 0.3| in double is 0.2000000000000028; the answer is the float 0.2.
                       VerticalDifferenceCase{90.1, 90.3, static_cast<double>(0.2f), true}));
 
 TEST(AngleDeviation, SampleDeviationWithoutUnwrapping) {
-    const GeolineBase horizontal(0, 1, -4);       // 0 degrees
-    const GeolineBase diagonal(1, -1, 0);         // 45
-    const GeolineBase vertical(1, 0, -3);         // 90
-    const GeolineBase anti_diagonal(-1, -1, 0);   // 135
+    const GeolineBase horizontal(0, 1, -4);      // 0 degrees
+    const GeolineBase diagonal(1, -1, 0);        // 45
+    const GeolineBase vertical(1, 0, -3);        // 90
+    const GeolineBase anti_diagonal(-1, -1, 0);  // 135
     EXPECT_DOUBLE_EQ(LineAngleComparator::calculate_angle_standard_derivation({horizontal, diagonal, vertical}), 45.0);
     EXPECT_EQ(LineAngleComparator::calculate_angle_standard_derivation({diagonal}), 0.0);
     // 0 and 135 lie 45 apart on the half circle, 135 apart as numbers.
@@ -121,16 +120,14 @@ TEST_P(NearAxisBounds, ClosedRangeWrappingForHorizontal) {
     EXPECT_EQ(LineAngleComparator::is_near_coordinate_axes(k.first, k.second, k.angle, k.direction), k.inside);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NearAxisBounds,
-                         ::testing::Values(NearAxisBoundsCase{170, 10, 5, kH, true},  // wraps through 180
-                                           NearAxisBoundsCase{170, 10, 175, kH, true},
-                                           NearAxisBoundsCase{170, 10, 10, kH, true},
-                                           NearAxisBoundsCase{170, 10, 90, kH, false},
-                                           NearAxisBoundsCase{10, 170, 5, kH, false},   // lower above upper
-                                           NearAxisBoundsCase{10, 170, 50, kH, false},
-                                           NearAxisBoundsCase{80, 20, 80, kH, true},
-                                           NearAxisBoundsCase{10, 170, 5, kV, false},
-                                           NearAxisBoundsCase{10, 170, 50, kV, true},
-                                           NearAxisBoundsCase{170, 10, 170, kV, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, NearAxisBounds,
+    ::testing::Values(NearAxisBoundsCase{170, 10, 5, kH, true},  // wraps through 180
+                      NearAxisBoundsCase{170, 10, 175, kH, true}, NearAxisBoundsCase{170, 10, 10, kH, true},
+                      NearAxisBoundsCase{170, 10, 90, kH, false},
+                      NearAxisBoundsCase{10, 170, 5, kH, false},  // lower above upper
+                      NearAxisBoundsCase{10, 170, 50, kH, false}, NearAxisBoundsCase{80, 20, 80, kH, true},
+                      NearAxisBoundsCase{10, 170, 5, kV, false}, NearAxisBoundsCase{10, 170, 50, kV, true},
+                      NearAxisBoundsCase{170, 10, 170, kV, true}));
 
 }  // namespace

@@ -33,8 +33,9 @@ inline common::BasicImage page_image(int width, int height, int left, int top, i
 }
 
 // A side of the second-generation detectors through two integer points.
-inline geometric_test::BoundingLine side_through(Pos position, Geocoordinate<int> p1, Geocoordinate<int> p2,
-                                                 geometric::BoundingLineType type = geometric::BOUNDING_LINE_TYPE_CONTOUR) {
+inline geometric_test::BoundingLine side_through(
+    Pos position, Geocoordinate<int> p1, Geocoordinate<int> p2,
+    geometric::BoundingLineType type = geometric::BOUNDING_LINE_TYPE_CONTOUR) {
     geometric::GeolineBasePoints<int> line;
     line.use_two_points(p1, p2);
     return geometric_test::BoundingLine(position, line, type);

@@ -179,8 +179,7 @@ TEST(PrioritySelector, UniformRankingStopsWhenTooFewDistinctPositions) {
     EXPECT_EQ(lines_in(pairs), (std::set<int>{0, 11, 12}));
 
     Pairs same;
-    PrioritySelector().obtain_uniform_priority_array(std::vector<double>(13, 1.0), std::vector<double>(13, 4.0),
-                                                     same);
+    PrioritySelector().obtain_uniform_priority_array(std::vector<double>(13, 1.0), std::vector<double>(13, 4.0), same);
     EXPECT_EQ(same, (Pairs{{0, 12}}));
 }
 
@@ -227,8 +226,10 @@ TEST(MergedPointGroups, FirstHoldingSetJoinsItsMembers) {
     const std::vector<std::set<int>> groups = {{0, 2}, {3, 2}, {4, 9}};
     std::vector<std::vector<Geocoordinate<float>>> merged = {{}};
     geometric::obtain_merged_point_groups(groups, members, merged);
-    const std::vector<std::vector<Geocoordinate<float>>> expected = {
-        {m[0][0], m[2][0]}, {m[1][0]}, {m[2][0], m[3][0]}, {m[4][0]}};
+    const std::vector<std::vector<Geocoordinate<float>>> expected = {{m[0][0], m[2][0]},
+                                                                     {m[1][0]},
+                                                                     {m[2][0], m[3][0]},
+                                                                     {m[4][0]}};
     EXPECT_EQ(merged, expected);
 }
 

@@ -18,9 +18,7 @@ BasicImage binary_with(int width, int height, const std::vector<std::pair<int, i
     return image;
 }
 
-bool bit(const BasicImage& image, int column, int y) {
-    return (image.row(y)[column / 8] >> (7 - column % 8)) & 1;
-}
+bool bit(const BasicImage& image, int column, int y) { return (image.row(y)[column / 8] >> (7 - column % 8)) & 1; }
 
 // Plain reference over every column of the stride: a black pixel outside the first and last
 // row and the first and last byte stays only with a black 8-neighbour.
@@ -60,16 +58,15 @@ TEST_P(IsolatedPixels, RemovedOnlyAwayFromTheKeptBorder) {
     EXPECT_EQ(image.get_pixel(c.black[0].first, c.black[0].second), c.survives ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, IsolatedPixels,
-    ::testing::Values(SpeckleCase{{{20, 5}}, false},            // lone pixel mid-page
-                      SpeckleCase{{{20, 5}, {21, 6}}, true},     // diagonal pair
-                      SpeckleCase{{{15, 5}, {16, 5}}, true},     // pair across a byte boundary
-                      SpeckleCase{{{16, 5}, {15, 4}}, true},     // diagonal across a byte boundary
-                      SpeckleCase{{{3, 5}}, true},               // first byte of the row
-                      SpeckleCase{{{28, 5}}, true},              // last byte of the row
-                      SpeckleCase{{{20, 0}}, true},              // first row
-                      SpeckleCase{{{20, 9}}, true}));            // last row
+INSTANTIATE_TEST_SUITE_P(Table, IsolatedPixels,
+                         ::testing::Values(SpeckleCase{{{20, 5}}, false},          // lone pixel mid-page
+                                           SpeckleCase{{{20, 5}, {21, 6}}, true},  // diagonal pair
+                                           SpeckleCase{{{15, 5}, {16, 5}}, true},  // pair across a byte boundary
+                                           SpeckleCase{{{16, 5}, {15, 4}}, true},  // diagonal across a byte boundary
+                                           SpeckleCase{{{3, 5}}, true},            // first byte of the row
+                                           SpeckleCase{{{28, 5}}, true},           // last byte of the row
+                                           SpeckleCase{{{20, 0}}, true},           // first row
+                                           SpeckleCase{{{20, 9}}, true}));         // last row
 
 // Each row: page width and height, and one in how many bytes carries pixels.
 struct RandomPageCase {

@@ -56,7 +56,9 @@ enum class Op { dilate, erode, open };
 bool reference_pixel(const BasicImage& in, int x, int y, Op op, int n, bool along_rows) {
     const int length = along_rows ? in.width() : in.height();
     const int at = along_rows ? x : y;
-    auto black = [&](int i) { return i >= 0 && i < length && (along_rows ? in.get_pixel(i, y) : in.get_pixel(x, i)) != 0; };
+    auto black = [&](int i) {
+        return i >= 0 && i < length && (along_rows ? in.get_pixel(i, y) : in.get_pixel(x, i)) != 0;
+    };
     switch (op) {
         case Op::dilate:
             for (int i = at - n; i <= at + n; ++i)
@@ -201,7 +203,8 @@ TEST(DilateXY, MatchesTheNeighbourRuleOverTheWholeStride) {
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx, ny = y + dy;
-                    if ((dx || dy) && nx >= 0 && nx < columns && ny >= 0 && ny < 13 && bit(input, nx, ny)) neighbour = true;
+                    if ((dx || dy) && nx >= 0 && nx < columns && ny >= 0 && ny < 13 && bit(input, nx, ny))
+                        neighbour = true;
                 }
             ASSERT_EQ(bit(output, x, y), neighbour || bit(before, x, y)) << x << ", " << y;
         }
@@ -232,8 +235,8 @@ TEST(IterativeDilation, RingThenFilledBlockInTheCallersImage) {
     EXPECT_EQ(to_rows(image)[3], "..#.#..");
     BasicImage twice = from_rows({".......", ".......", ".......", "...#...", ".......", ".......", "......."});
     geometric::GeoMorphIterativeDilation(2, false).dilate_image_iterative(twice);
-    EXPECT_EQ(to_rows(twice), (std::vector<std::string>{".......", ".#####.", ".#####.", ".#####.", ".#####.",
-                                                         ".#####.", "......."}));
+    EXPECT_EQ(to_rows(twice),
+              (std::vector<std::string>{".......", ".#####.", ".#####.", ".#####.", ".#####.", ".#####.", "......."}));
 }
 
 // Each row: width, whether the padding columns width and width + 1 end clear.
@@ -244,7 +247,8 @@ TEST(IterativeDilation, ClearsTheTwoPaddingColumnsWithinTheStride) {
         image.set_pixel(width - 2, 2, 1);
         geometric::GeoMorphIterativeDilation(2, true).dilate_image_iterative(image);
         for (int y = 0; y < 6; ++y)
-            for (int x = width; x < image.bytes_per_line() * 8; ++x) ASSERT_FALSE(bit(image, x, y)) << width << ": " << x;
+            for (int x = width; x < image.bytes_per_line() * 8; ++x)
+                ASSERT_FALSE(bit(image, x, y)) << width << ": " << x;
         EXPECT_TRUE(bit(image, width - 1, 1)) << width;
 
         BasicImage kept(6, width, common::IMAGE_BINARY);

@@ -129,8 +129,7 @@ TEST(AprioriPageanalysis, SecondRunReplacesTheLists) {
     EXPECT_EQ(analysis.textBlobFilter_.obtain_all_blob_size(), first);
     common::BasicImage text;
     analysis.obtain_normal_text_image(text);
-    for (const Rect& glyph : document.glyphs)
-        EXPECT_EQ(text.get_pixel(glyph.x0, glyph.y0), 1u);
+    for (const Rect& glyph : document.glyphs) EXPECT_EQ(text.get_pixel(glyph.x0, glyph.y0), 1u);
 }
 
 TEST(AprioriPageanalysis, ColourPagesAreReadAsGreyAndBinaryPagesRefused) {

@@ -71,19 +71,18 @@ TEST_P(Classification, KeepsSmallCleanDarkBlobsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Classification,
-    ::testing::Values(
-        ClassCase{"height_128", {Rect{10, 10, 2, 128}}, 0, {{10, 10}}},  // maxY_ - minY_ = 127
-        ClassCase{"height_129", {Rect{10, 10, 2, 129}}, 0, {}},
-        ClassCase{"width_128", {Rect{10, 10, 128, 2}}, 0, {{10, 10}}},
-        ClassCase{"width_129", {Rect{10, 10, 129, 2}}, 0, {}},
-        ClassCase{"four_pixels", {Rect{10, 10, 2, 2}}, 0, {}},
-        ClassCase{"five_pixels", {Rect{10, 10, 5, 1}}, 0, {{10, 10}}},
-        ClassCase{"disparity_29", {Rect{10, 10, 3, 12}}, 226, {}},
-        ClassCase{"disparity_30", {Rect{10, 10, 3, 12}}, 225, {{10, 10}}},
-        ClassCase{"joined_to_solid_black", {Rect{10, 10, 2, 20}, Rect{12, 25, 30, 30}}, 0, {}},
-        ClassCase{"beside_solid_black", {Rect{10, 10, 2, 20}, Rect{14, 10, 30, 30}}, 0, {{10, 10}}},
-        // The inner square's surroundings are all within the dilation: background 0.
-        ClassCase{"enclosed", with(ring(20, 20, 9), {Rect{23, 23, 3, 3}}), 0, {{20, 20}}}),
+    ::testing::Values(ClassCase{"height_128", {Rect{10, 10, 2, 128}}, 0, {{10, 10}}},  // maxY_ - minY_ = 127
+                      ClassCase{"height_129", {Rect{10, 10, 2, 129}}, 0, {}},
+                      ClassCase{"width_128", {Rect{10, 10, 128, 2}}, 0, {{10, 10}}},
+                      ClassCase{"width_129", {Rect{10, 10, 129, 2}}, 0, {}},
+                      ClassCase{"four_pixels", {Rect{10, 10, 2, 2}}, 0, {}},
+                      ClassCase{"five_pixels", {Rect{10, 10, 5, 1}}, 0, {{10, 10}}},
+                      ClassCase{"disparity_29", {Rect{10, 10, 3, 12}}, 226, {}},
+                      ClassCase{"disparity_30", {Rect{10, 10, 3, 12}}, 225, {{10, 10}}},
+                      ClassCase{"joined_to_solid_black", {Rect{10, 10, 2, 20}, Rect{12, 25, 30, 30}}, 0, {}},
+                      ClassCase{"beside_solid_black", {Rect{10, 10, 2, 20}, Rect{14, 10, 30, 30}}, 0, {{10, 10}}},
+                      // The inner square's surroundings are all within the dilation: background 0.
+                      ClassCase{"enclosed", with(ring(20, 20, 9), {Rect{23, 23, 3, 3}}), 0, {{20, 20}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConnectedCompnentClassifier, PagesOfAnotherTypeOrSizeAreRefused) {
@@ -94,8 +93,8 @@ TEST(ConnectedCompnentClassifier, PagesOfAnotherTypeOrSizeAreRefused) {
     EXPECT_THROW(classifier.identify_text_connected_components(&page.calculator, small, page.dilated, page.binary,
                                                                page.grey, texts),
                  geometric::Geometricexception);
-    EXPECT_THROW(classifier.identify_text_connected_components(&page.calculator, page.solid, page.dilated,
-                                                               page.binary, page.binary, texts),
+    EXPECT_THROW(classifier.identify_text_connected_components(&page.calculator, page.solid, page.dilated, page.binary,
+                                                               page.binary, texts),
                  geometric::Geometricexception);
     EXPECT_TRUE(texts.empty());
 }

@@ -57,8 +57,8 @@ class SimpleParaAssignment : public ::testing::TestWithParam<MeasureCase> {};
 
 TEST_P(SimpleParaAssignment, CopiesTheThresholdsAndKeepsTheReferenceArea) {
     const MeasureCase c = GetParam();
-    const SimplePageanalysisPara simple(static_cast<SimplePageanalysisPara::MeasureType>(c.measure), 0.25f, 4.0f,
-                                        0.9, 15.0f, 7);
+    const SimplePageanalysisPara simple(static_cast<SimplePageanalysisPara::MeasureType>(c.measure), 0.25f, 4.0f, 0.9,
+                                        15.0f, 7);
     TestBlobFilterPara target;
     target.minReferenceArea_ = 50;
     target.useMedianArea_ = 1 - c.use_median;

@@ -68,8 +68,8 @@ TEST(Pageanalysis, TextImagesComeFromTheListsAlone) {
     }
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x) {
-            const bool in_picture = x >= picture.x0 && x < picture.x0 + picture.w && y >= picture.y0 &&
-                                    y < picture.y0 + picture.h;
+            const bool in_picture =
+                x >= picture.x0 && x < picture.x0 + picture.w && y >= picture.y0 && y < picture.y0 + picture.h;
             const bool on_border_glyph = x < 20 && y >= 250;
             const bool black = drawn.get_pixel(x, y) != 0;
             ASSERT_EQ(normal.get_pixel(x, y) != 0, black && !in_picture && !on_border_glyph) << x << "," << y;

@@ -104,9 +104,9 @@ TEST_P(SlimBlob, OnlyThinNearUprightBlobsGiveALine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SlimBlob,
-    ::testing::Values(SlimCase{"squat_bar", {Rect{10, 10, 3, 10}}, false, 0},         // eccentricity 0.954
-                      SlimCase{"lying_bar", {Rect{10, 10, 20, 2}}, false, 0},         // angle 180
-                      SlimCase{"square", {Rect{10, 10, 6, 6}}, false, 0},             // angle 0
+    ::testing::Values(SlimCase{"squat_bar", {Rect{10, 10, 3, 10}}, false, 0},          // eccentricity 0.954
+                      SlimCase{"lying_bar", {Rect{10, 10, 20, 2}}, false, 0},          // angle 180
+                      SlimCase{"square", {Rect{10, 10, 6, 6}}, false, 0},              // angle 0
                       SlimCase{"diagonal", staircase(10, 10, 15, 1, 1, 1), false, 0},  // angle 45
                       SlimCase{"steep_falling", staircase(10, 10, 24, 4, 2, 1), true, 1},
                       SlimCase{"steep_rising", staircase(30, 10, 24, 4, 2, -1), true, -1}),

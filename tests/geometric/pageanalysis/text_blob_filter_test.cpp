@@ -71,15 +71,14 @@ TEST_P(SelectionCount, NeedsMoreBlobsThanTheMinimum) {
     EXPECT_EQ(counts_of(filter.irregularTextBlobs_), std::vector<unsigned>{1});
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SelectionCount,
-                         ::testing::Values(CountCase{11, true}, CountCase{10, false}));
+INSTANTIATE_TEST_SUITE_P(Table, SelectionCount, ::testing::Values(CountCase{11, true}, CountCase{10, false}));
 
 // Bounds reference x 0.5 and reference x 2 are exact in float: both are kept.
 TEST(TextBlobFilter, AreaBoundsAreInclusiveAndSetAsideBlobsKeepTheirOrder) {
-    TextBlobFilter filter = filter_of(
-        {box_blob(2, 2, 3, 3, 100), box_blob(5, 2, 6, 3, 201), box_blob(8, 2, 9, 3, 50), box_blob(11, 2, 12, 3, 49),
-         box_blob(14, 2, 15, 3, 200), box_blob(17, 2, 18, 3, 100), box_blob(20, 2, 21, 3, 100)},
-        {box_blob(30, 30, 31, 31, 1)});  // left from an earlier test: replaced
+    TextBlobFilter filter = filter_of({box_blob(2, 2, 3, 3, 100), box_blob(5, 2, 6, 3, 201), box_blob(8, 2, 9, 3, 50),
+                                       box_blob(11, 2, 12, 3, 49), box_blob(14, 2, 15, 3, 200),
+                                       box_blob(17, 2, 18, 3, 100), box_blob(20, 2, 21, 3, 100)},
+                                      {box_blob(30, 30, 31, 31, 1)});  // left from an earlier test: replaced
     filter.testBlobFilterPara_.useMedianArea_ = 1;
     filter.testBlobFilterPara_.lowerAreaFactor_ = 0.5f;
     filter.testBlobFilterPara_.upperAreaFactor_ = 2.0f;
@@ -207,14 +206,22 @@ TEST_P(VerticalSelection, PassesLowerTheLimitThenTurnToTheIrregularBlobs) {
 INSTANTIATE_TEST_SUITE_P(
     Table, VerticalSelection,
     ::testing::Values(
-        VerticalCase{"first_pass", {STRONG, WEAK, STRONG, STRONG}, {}, TextBlobFilter::FIRST_PASS_SLIM_BLOBS,
+        VerticalCase{"first_pass",
+                     {STRONG, WEAK, STRONG, STRONG},
+                     {},
+                     TextBlobFilter::FIRST_PASS_SLIM_BLOBS,
                      {STRONG, STRONG, STRONG}},
-        VerticalCase{"second_pass", {STRONG, MEDIUM, MEDIUM, STRONG, MEDIUM, MEDIUM}, {STRONG},
-                     TextBlobFilter::SECOND_PASS_SLIM_BLOBS, {STRONG, MEDIUM, MEDIUM, STRONG, MEDIUM, MEDIUM}},
-        VerticalCase{"third_pass_adds_to_the_second", {MEDIUM}, {WEAK, STRONG}, TextBlobFilter::THIRD_PASS_SLIM_BLOBS,
+        VerticalCase{"second_pass",
+                     {STRONG, MEDIUM, MEDIUM, STRONG, MEDIUM, MEDIUM},
+                     {STRONG},
+                     TextBlobFilter::SECOND_PASS_SLIM_BLOBS,
+                     {STRONG, MEDIUM, MEDIUM, STRONG, MEDIUM, MEDIUM}},
+        VerticalCase{"third_pass_adds_to_the_second",
+                     {MEDIUM},
+                     {WEAK, STRONG},
+                     TextBlobFilter::THIRD_PASS_SLIM_BLOBS,
                      {MEDIUM, STRONG}},
-        VerticalCase{"third_pass_at_the_first_limit", {MEDIUM}, {MEDIUM}, TextBlobFilter::NO_SLIM_BLOB_LINES,
-                     {MEDIUM}},
+        VerticalCase{"third_pass_at_the_first_limit", {MEDIUM}, {MEDIUM}, TextBlobFilter::NO_SLIM_BLOB_LINES, {MEDIUM}},
         VerticalCase{"too_few", {STRONG}, {}, TextBlobFilter::NO_SLIM_BLOB_LINES, {STRONG}}),
     [](const auto& info) { return std::string(info.param.name); });
 

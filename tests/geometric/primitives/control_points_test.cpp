@@ -84,10 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EqualCase{{P(10, 20), P(200, 25), P(190, 300), P(-3, 310)}, true},
                       EqualCase{{P(10, 20), P(200, 25), P(190, 300), P(-3, 310), P(1, 1)}, true},
                       EqualCase{{P(10, 20), P(200, 25), P(190, 300), P(-3, 310.5f)}, false},
-                      EqualCase{{P(10.25f, 20), P(200, 25), P(190, 300), P(-3, 310)}, false},
-                      EqualCase{{}, false},
+                      EqualCase{{P(10.25f, 20), P(200, 25), P(190, 300), P(-3, 310)}, false}, EqualCase{{}, false},
                       // Fewer than four points are never equal (and are not read beyond their end).
-                      EqualCase{{P(10, 20)}, false},
-                      EqualCase{{P(10, 20), P(200, 25), P(190, 300)}, false}));
+                      EqualCase{{P(10, 20)}, false}, EqualCase{{P(10, 20), P(200, 25), P(190, 300)}, false}));
 
 }  // namespace

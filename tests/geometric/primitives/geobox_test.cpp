@@ -58,15 +58,14 @@ TEST_P(GeoboxSize, MeasuresInclusiveBounds) {
     EXPECT_EQ(c.box.diagonal(), c.diagonal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GeoboxSize,
-    ::testing::Values(SizeCase{Box(2, 3, 0, 0), 3, 4, 12, 5},
-                      SizeCase{Box(11, 10, 10, 10), 2, 1, 2, 2},  // sqrt(5) = 2.236 truncates
-                      // 40000^2 + 30000^2 = 2.5e9 does not fit in int32: diagonal 50000.
-                      SizeCase{Box(39999, 29999, 0, 0), 40000, 30000, 1200000000, 50000},
-                      // Default box: 2 * 100999^2 rounded to float is 20401596416, root
-                      // 142834.16; its area (1.02e10) saturates.
-                      SizeCase{Box(), -100999, -100999, INT_MAX, 142834}));
+INSTANTIATE_TEST_SUITE_P(Table, GeoboxSize,
+                         ::testing::Values(SizeCase{Box(2, 3, 0, 0), 3, 4, 12, 5},
+                                           SizeCase{Box(11, 10, 10, 10), 2, 1, 2, 2},  // sqrt(5) = 2.236 truncates
+                                           // 40000^2 + 30000^2 = 2.5e9 does not fit in int32: diagonal 50000.
+                                           SizeCase{Box(39999, 29999, 0, 0), 40000, 30000, 1200000000, 50000},
+                                           // Default box: 2 * 100999^2 rounded to float is 20401596416, root
+                                           // 142834.16; its area (1.02e10) saturates.
+                                           SizeCase{Box(), -100999, -100999, INT_MAX, 142834}));
 
 // Each row: two boxes and whether they intersect.
 struct IntersectCase {

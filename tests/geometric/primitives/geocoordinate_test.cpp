@@ -69,10 +69,8 @@ TEST_P(NearestWithSelectedPoints, IndexRefersToTheCallersList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NearestWithSelectedPoints,
-                         ::testing::Values(SelectedCase{{0}, {0}, 2.0f, 2},
-                                           SelectedCase{{2, 0}, {0, 2}, 5.0f, 1},
-                                           SelectedCase{{1}, {1}, 1.0f, 0},
-                                           SelectedCase{{}, {}, 1.0f, 0},
+                         ::testing::Values(SelectedCase{{0}, {0}, 2.0f, 2}, SelectedCase{{2, 0}, {0, 2}, 5.0f, 1},
+                                           SelectedCase{{1}, {1}, 1.0f, 0}, SelectedCase{{}, {}, 1.0f, 0},
                                            SelectedCase{{0, 1, 2}, {0, 1, 2}, 10000.0f, -7}));
 
 }  // namespace

@@ -24,9 +24,9 @@ TEST_P(GeolineAngle, DegreesInHalfTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GeolineAngle,
-                         ::testing::Values(AngleCase{1, -1, 0, 45}, AngleCase{-1, -1, 0, 135},
-                                           AngleCase{0, 1, -5, 0}, AngleCase{1, 0, -5, 90},
-                                           AngleCase{1, 1e-17, 0, 90}, AngleCase{1, -DBL_EPSILON, 0, 90},
+                         ::testing::Values(AngleCase{1, -1, 0, 45}, AngleCase{-1, -1, 0, 135}, AngleCase{0, 1, -5, 0},
+                                           AngleCase{1, 0, -5, 90}, AngleCase{1, 1e-17, 0, 90},
+                                           AngleCase{1, -DBL_EPSILON, 0, 90},
                                            AngleCase{1.7320508075688772, -1, 3, 60}));
 
 TEST(GeolineBase, EmptyHorizontalVerticalAreExactTests) {

@@ -99,16 +99,15 @@ TEST_P(UnweightedFit, NormalisedLine) {
     EXPECT_NEAR(line.c, k.c, k.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, UnweightedFit,
-    ::testing::Values(FitCase{{{0, 1}, {1, 3}, {2, 5}}, 2, -1, 1, false, 1e-12},
-                      FitCase{{{4, 0}, {4, 7}, {4, 9}}, 1, 0, -4, true, 0},
-                      // Least squares of (0,0), (1,1), (2,3): slope 1.5, intercept -1/6.
-                      FitCase{{{0, 0}, {1, 1}, {2, 3}}, 1.5, -1, -1.0 / 6.0, false, 1e-12},
-                      // x variance 1e-8 (below FLT_EPSILON) counts as vertical through the mean x.
-                      FitCase{{{5 - 1e-4, 0}, {5 + 1e-4, 8}}, 1, 0, -5, true, 1e-12},
-                      // x variance 1e-6 does not: the line through both points.
-                      FitCase{{{5 - 1e-3, 0}, {5 + 1e-3, 8}}, 4000, -1, -19996, false, 0.01}));
+INSTANTIATE_TEST_SUITE_P(Table, UnweightedFit,
+                         ::testing::Values(FitCase{{{0, 1}, {1, 3}, {2, 5}}, 2, -1, 1, false, 1e-12},
+                                           FitCase{{{4, 0}, {4, 7}, {4, 9}}, 1, 0, -4, true, 0},
+                                           // Least squares of (0,0), (1,1), (2,3): slope 1.5, intercept -1/6.
+                                           FitCase{{{0, 0}, {1, 1}, {2, 3}}, 1.5, -1, -1.0 / 6.0, false, 1e-12},
+                                           // x variance 1e-8 (below FLT_EPSILON) counts as vertical through the mean x.
+                                           FitCase{{{5 - 1e-4, 0}, {5 + 1e-4, 8}}, 1, 0, -5, true, 1e-12},
+                                           // x variance 1e-6 does not: the line through both points.
+                                           FitCase{{{5 - 1e-3, 0}, {5 + 1e-3, 8}}, 4000, -1, -19996, false, 0.01}));
 
 TEST(WeightedStep, NormalisesWeightsInPlace) {
     GeolineBase line;
@@ -156,8 +155,8 @@ TEST_P(AdaptiveWeightScale, FromTheLargestDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AdaptiveWeightScale,
-                         ::testing::Values(ScaleCase{4, 0.25}, ScaleCase{0.5, 3}, ScaleCase{1, 2},
-                                           ScaleCase{0.3, 4}, ScaleCase{1.25, 0.8}, ScaleCase{0, 1}));
+                         ::testing::Values(ScaleCase{4, 0.25}, ScaleCase{0.5, 3}, ScaleCase{1, 2}, ScaleCase{0.3, 4},
+                                           ScaleCase{1.25, 0.8}, ScaleCase{0, 1}));
 
 // Ten points on y = x and one far above it.
 const Points kWithOutlier{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 30}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {10, 10}};
@@ -169,7 +168,8 @@ GeolineBase reweighted(const Points& points, double scale, int rounds) {
     for (int r = 0; r < rounds; ++r) {
         std::vector<double> weights;
         for (const auto& p : points) {
-            const double d = std::fabs(line.a * p.x + line.b * p.y + line.c) / std::sqrt(line.a * line.a + line.b * line.b);
+            const double d =
+                std::fabs(line.a * p.x + line.b * p.y + line.c) / std::sqrt(line.a * line.a + line.b * line.b);
             const double t = -d * scale;
             weights.push_back(t < -100 ? 0.0 : geometric::fast_exponential(t));
         }

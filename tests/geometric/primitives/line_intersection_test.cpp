@@ -32,16 +32,16 @@ TEST_P(LineIntersection, DoubleAndFloatForms) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LineIntersection,
-    ::testing::Values(CrossCase{GeolineBase(1, 0, -2), GeolineBase(0, 1, -3), true, 2, 3},
-                      CrossCase{GeolineBase(0, 1, -3), GeolineBase(1, 0, -2), true, 2, 3},
-                      CrossCase{GeolineBase(1, -1, 0), GeolineBase(1, 1, -4), true, 2, 2},
-                      CrossCase{GeolineBase(3, 0, -1), GeolineBase(0, 1, -2), true, 1.0 / 3.0, 2},
-                      CrossCase{GeolineBase(0, 1, -3), GeolineBase(0, 1, -8), false, 0, 0},
-                      CrossCase{GeolineBase(0.5, -1, 1), GeolineBase(1, -2, 7), false, 0, 0},
-                      // |det| = 1e-16 counts as parallel; 3e-16 does not.
-                      CrossCase{GeolineBase(1e-16, 1, 0), GeolineBase(0, 1, -1), false, 0, 0},
-                      CrossCase{GeolineBase(3e-16, 1, 0), GeolineBase(0, 1, -1), true, -1.0 / 3e-16, 1}));
+INSTANTIATE_TEST_SUITE_P(Table, LineIntersection,
+                         ::testing::Values(CrossCase{GeolineBase(1, 0, -2), GeolineBase(0, 1, -3), true, 2, 3},
+                                           CrossCase{GeolineBase(0, 1, -3), GeolineBase(1, 0, -2), true, 2, 3},
+                                           CrossCase{GeolineBase(1, -1, 0), GeolineBase(1, 1, -4), true, 2, 2},
+                                           CrossCase{GeolineBase(3, 0, -1), GeolineBase(0, 1, -2), true, 1.0 / 3.0, 2},
+                                           CrossCase{GeolineBase(0, 1, -3), GeolineBase(0, 1, -8), false, 0, 0},
+                                           CrossCase{GeolineBase(0.5, -1, 1), GeolineBase(1, -2, 7), false, 0, 0},
+                                           // |det| = 1e-16 counts as parallel; 3e-16 does not.
+                                           CrossCase{GeolineBase(1e-16, 1, 0), GeolineBase(0, 1, -1), false, 0, 0},
+                                           CrossCase{GeolineBase(3e-16, 1, 0), GeolineBase(0, 1, -1), true,
+                                                     -1.0 / 3e-16, 1}));
 
 }  // namespace

@@ -88,16 +88,16 @@ TEST_P(BareLineSide, EndPointsOnTheImageEdges) {
     EXPECT_EQ(side.type_, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BareLineSide,
-    ::testing::Values(BareLineCase{GeolineBase(0, 1, -10), kTop, 100, 80, P(0, 10), P(99, 10)},
-                      BareLineCase{GeolineBase(1, 0, -5), kLeft, 100, 50, P(5, 0), P(5, 49)},
-                      // y = 0.5x - 2.5: -2.5 truncates to -2, and at x = 9, y = 2.
-                      BareLineCase{GeolineBase(0.5, -1, -2.5), kBottom, 10, 10, P(0, -2), P(9, 2)},
-                      // x = -0.25y + 7.5 meets row 0 at 7.5 and row 9 at 5.25.
-                      BareLineCase{GeolineBase(-1, -0.25, 7.5), kNone, 10, 10, P(7, 0), P(5, 9)},
-                      // A vertical line has no crossing with the columns: the rows saturate.
-                      BareLineCase{GeolineBase(1, 0, -5), kTop, 100, 50, P(0, INT_MAX), P(99, INT_MIN)}));
+INSTANTIATE_TEST_SUITE_P(Table, BareLineSide,
+                         ::testing::Values(BareLineCase{GeolineBase(0, 1, -10), kTop, 100, 80, P(0, 10), P(99, 10)},
+                                           BareLineCase{GeolineBase(1, 0, -5), kLeft, 100, 50, P(5, 0), P(5, 49)},
+                                           // y = 0.5x - 2.5: -2.5 truncates to -2, and at x = 9, y = 2.
+                                           BareLineCase{GeolineBase(0.5, -1, -2.5), kBottom, 10, 10, P(0, -2), P(9, 2)},
+                                           // x = -0.25y + 7.5 meets row 0 at 7.5 and row 9 at 5.25.
+                                           BareLineCase{GeolineBase(-1, -0.25, 7.5), kNone, 10, 10, P(7, 0), P(5, 9)},
+                                           // A vertical line has no crossing with the columns: the rows saturate.
+                                           BareLineCase{GeolineBase(1, 0, -5), kTop, 100, 50, P(0, INT_MAX),
+                                                        P(99, INT_MIN)}));
 
 TEST(PointBoundingLine, ExtentsAndIndicatedPosition) {
     Side side = side_through(kLeft, P(7, 90), P(3, 10));
@@ -155,17 +155,14 @@ TEST_P(NearImageBorder, MeanPointWithinTwoPixels) {
     EXPECT_EQ(side.is_near_image_border(100, 60), k.near);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NearImageBorder,
-                         ::testing::Values(BorderCase{kLeft, P(0, 0), P(3, 50), true},
-                                           BorderCase{kLeft, P(2, 0), P(2, 50), false},
-                                           BorderCase{kLeft, P(-3, 0), P(6, 50), true},  // mean 1.5 truncates to 1
-                                           BorderCase{kTop, P(0, 1), P(90, 2), true},
-                                           BorderCase{kTop, P(0, 2), P(90, 3), false},
-                                           BorderCase{kRight, P(98, 0), P(98, 50), true},
-                                           BorderCase{kRight, P(97, 0), P(98, 50), false},
-                                           BorderCase{kBottom, P(0, 58), P(90, 59), true},
-                                           BorderCase{kBottom, P(0, 57), P(90, 58), false},
-                                           BorderCase{kNone, P(50, 30), P(50, 30), true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, NearImageBorder,
+    ::testing::Values(BorderCase{kLeft, P(0, 0), P(3, 50), true}, BorderCase{kLeft, P(2, 0), P(2, 50), false},
+                      BorderCase{kLeft, P(-3, 0), P(6, 50), true},  // mean 1.5 truncates to 1
+                      BorderCase{kTop, P(0, 1), P(90, 2), true}, BorderCase{kTop, P(0, 2), P(90, 3), false},
+                      BorderCase{kRight, P(98, 0), P(98, 50), true}, BorderCase{kRight, P(97, 0), P(98, 50), false},
+                      BorderCase{kBottom, P(0, 58), P(90, 59), true}, BorderCase{kBottom, P(0, 57), P(90, 58), false},
+                      BorderCase{kNone, P(50, 30), P(50, 30), true}));
 
 TEST(PointBoundingLine, NamesClearAndEquality) {
     const char* names[] = {"left", "top", "right", "bottom"};
@@ -218,37 +215,38 @@ TEST_P(PositionPriority, DecidesByLengthPositionAndAngle) {
     EXPECT_EQ(stored.position_, expected.position_) << k.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PositionPriority,
-    ::testing::Values(
-        UpdateCase{"further out, shorter, same angle", kLeft, P(10, 0), P(10, 100), kLeft, P(5, 0), P(5, 50), true, true},
-        // Through (5, 0) and (9, 50): 85.4 degrees against 90, and 100 / 50.2 > 1.2.
-        UpdateCase{"further out, shorter, 4.6 degrees off", kLeft, P(10, 0), P(10, 100), kLeft, P(5, 0), P(9, 50),
-                   false, false},
-        // 100 / 90 is below 1.2: the angle does not matter.
-        UpdateCase{"further out, slightly shorter, off angle", kLeft, P(10, 0), P(10, 100), kLeft, P(5, 0), P(12, 90),
-                   true, true},
-        UpdateCase{"150 further in, twice as long", kLeft, P(10, 0), P(10, 100), kLeft, P(160, 0), P(160, 200), false,
-                   false},
-        UpdateCase{"80 further in, twice as long", kLeft, P(10, 0), P(10, 100), kLeft, P(90, 0), P(90, 200), true,
-                   true},
-        UpdateCase{"80 further in, 1.5 times as long", kLeft, P(10, 0), P(10, 100), kLeft, P(90, 0), P(90, 150), false,
-                   false},
-        UpdateCase{"further in, shorter", kLeft, P(10, 0), P(10, 100), kLeft, P(20, 0), P(20, 50), true, false},
-        UpdateCase{"right: further out and longer", kRight, P(500, 0), P(500, 100), kRight, P(510, 0), P(510, 120),
-                   true, true},
-        UpdateCase{"right: further in, shorter", kRight, P(500, 0), P(500, 100), kRight, P(490, 0), P(490, 50), true,
-                   false},
-        UpdateCase{"top: further out (smaller y), shorter", kTop, P(0, 30), P(100, 30), kTop, P(0, 20), P(90, 20),
-                   true, true},
-        UpdateCase{"bottom: larger y is further out", kBottom, P(0, 30), P(100, 30), kBottom, P(0, 40), P(300, 40),
-                   true, true},
-        UpdateCase{"bottom: smaller y, longer, 10 in", kBottom, P(0, 30), P(100, 30), kBottom, P(0, 20), P(300, 20),
-                   true, true},
-        UpdateCase{"unassigned candidate is never further out", kLeft, P(10, 0), P(10, 100), kNone, P(0, 0), P(0, 20),
-                   true, false},
-        // A zero-length stored side: 40 / 0 is infinite and exceeds 1.5.
-        UpdateCase{"zero-length stored side", kLeft, P(10, 50), P(10, 50), kLeft, P(40, 0), P(40, 40), true, true}));
+INSTANTIATE_TEST_SUITE_P(Table, PositionPriority,
+                         ::testing::Values(UpdateCase{"further out, shorter, same angle", kLeft, P(10, 0), P(10, 100),
+                                                      kLeft, P(5, 0), P(5, 50), true, true},
+                                           // Through (5, 0) and (9, 50): 85.4 degrees against 90, and 100 / 50.2 > 1.2.
+                                           UpdateCase{"further out, shorter, 4.6 degrees off", kLeft, P(10, 0),
+                                                      P(10, 100), kLeft, P(5, 0), P(9, 50), false, false},
+                                           // 100 / 90 is below 1.2: the angle does not matter.
+                                           UpdateCase{"further out, slightly shorter, off angle", kLeft, P(10, 0),
+                                                      P(10, 100), kLeft, P(5, 0), P(12, 90), true, true},
+                                           UpdateCase{"150 further in, twice as long", kLeft, P(10, 0), P(10, 100),
+                                                      kLeft, P(160, 0), P(160, 200), false, false},
+                                           UpdateCase{"80 further in, twice as long", kLeft, P(10, 0), P(10, 100),
+                                                      kLeft, P(90, 0), P(90, 200), true, true},
+                                           UpdateCase{"80 further in, 1.5 times as long", kLeft, P(10, 0), P(10, 100),
+                                                      kLeft, P(90, 0), P(90, 150), false, false},
+                                           UpdateCase{"further in, shorter", kLeft, P(10, 0), P(10, 100), kLeft,
+                                                      P(20, 0), P(20, 50), true, false},
+                                           UpdateCase{"right: further out and longer", kRight, P(500, 0), P(500, 100),
+                                                      kRight, P(510, 0), P(510, 120), true, true},
+                                           UpdateCase{"right: further in, shorter", kRight, P(500, 0), P(500, 100),
+                                                      kRight, P(490, 0), P(490, 50), true, false},
+                                           UpdateCase{"top: further out (smaller y), shorter", kTop, P(0, 30),
+                                                      P(100, 30), kTop, P(0, 20), P(90, 20), true, true},
+                                           UpdateCase{"bottom: larger y is further out", kBottom, P(0, 30), P(100, 30),
+                                                      kBottom, P(0, 40), P(300, 40), true, true},
+                                           UpdateCase{"bottom: smaller y, longer, 10 in", kBottom, P(0, 30), P(100, 30),
+                                                      kBottom, P(0, 20), P(300, 20), true, true},
+                                           UpdateCase{"unassigned candidate is never further out", kLeft, P(10, 0),
+                                                      P(10, 100), kNone, P(0, 0), P(0, 20), true, false},
+                                           // A zero-length stored side: 40 / 0 is infinite and exceeds 1.5.
+                                           UpdateCase{"zero-length stored side", kLeft, P(10, 50), P(10, 50), kLeft,
+                                                      P(40, 0), P(40, 40), true, true}));
 
 TEST(PointBoundingLine, SizePriorityTakesOnlyALongerSide) {
     Side stored = side_through(kLeft, P(10, 0), P(10, 100));

@@ -5,8 +5,8 @@
 
 #include "geometric/registration/corner_calculator_parallel.h"
 #include "geometric/registration/corner_calculator_parallel_from_anchor_points.h"
-#include "geometric/registration/edge_corner_calculator.h"
 #include "geometric/registration/corner_references.h"
+#include "geometric/registration/edge_corner_calculator.h"
 
 namespace {
 
@@ -50,8 +50,9 @@ class ParallelVirtualCorners : public ::testing::TestWithParam<FrameCase> {};
 TEST_P(ParallelVirtualCorners, SpanTheImage) {
     const FrameCase c = GetParam();
     Corners corners{P(5, 5)};
-    EXPECT_TRUE(CornerCalculatorParallel(W, H).estimate_parallel_virtual_corners(
-        c.horizontalParallel, c.verticalParallel, c.horizontalAngle, c.verticalAngle, corners));
+    EXPECT_TRUE(CornerCalculatorParallel(W, H).estimate_parallel_virtual_corners(c.horizontalParallel,
+                                                                                 c.verticalParallel, c.horizontalAngle,
+                                                                                 c.verticalAngle, corners));
     expect_corners(corners, c.corners);
 }
 
@@ -59,16 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ParallelVirtualCorners,
     ::testing::Values(
         // At 88 degrees the left side passes through (0, 599) and the right one through (999, 0).
-        FrameCase{false, true, 0.0f, 88.0f,
-                  {cross_at(BL, 88, TL, 0), TR, cross_at(TR, 88, BL, 0), BL}},
+        FrameCase{false, true, 0.0f, 88.0f, {cross_at(BL, 88, TL, 0), TR, cross_at(TR, 88, BL, 0), BL}},
         FrameCase{false, true, 0.0f, 92.0f, {TL, cross_at(BR, 92, TL, 0), BR, cross_at(TL, 92, BL, 0)}},
         // At 2 degrees the top passes through (999, 0) and the bottom through (0, 599).
         FrameCase{true, false, 2.0f, 90.0f, {cross_at(TR, 2, TL, 90), TR, cross_at(BL, 2, TR, 90), BL}},
         FrameCase{true, false, 178.0f, 90.0f, {TL, cross_at(TL, 178, TR, 90), BR, cross_at(BR, 178, TL, 90)}},
-        FrameCase{true, true, 0.0f, 90.0f, {TL, TR, BR, BL}},
-        FrameCase{false, false, 3.0f, 80.0f, {TL, TR, BR, BL}},
-        FrameCase{true, true, 2.0f, 88.0f,
-                  {cross_at(BL, 88, TR, 2), cross_at(TR, 2, TR, 88), cross_at(TR, 88, BL, 2), cross_at(BL, 2, BL, 88)}}));
+        FrameCase{true, true, 0.0f, 90.0f, {TL, TR, BR, BL}}, FrameCase{false, false, 3.0f, 80.0f, {TL, TR, BR, BL}},
+        FrameCase{true,
+                  true,
+                  2.0f,
+                  88.0f,
+                  {cross_at(BL, 88, TR, 2), cross_at(TR, 2, TR, 88), cross_at(TR, 88, BL, 2),
+                   cross_at(BL, 2, BL, 88)}}));
 
 TEST(ParallelVirtualCorners, SidesThatDoNotMeetFail) {
     Corners corners;
@@ -78,8 +81,8 @@ TEST(ParallelVirtualCorners, SidesThatDoNotMeetFail) {
 
 TEST(ParallelVirtualCorners, DefaultAnchors) {
     P top, bottom, left, right;
-    ASSERT_TRUE(CornerCalculatorParallel(W, H).estimate_anchor_corners(false, true, 0.0f, 88.0f, top, bottom, left,
-                                                                       right));
+    ASSERT_TRUE(
+        CornerCalculatorParallel(W, H).estimate_anchor_corners(false, true, 0.0f, 88.0f, top, bottom, left, right));
     // Corners (-20.9, 0), (999, 0), (1019.9, 599), (0, 599): the ties of y take the
     // second corner of each pair.
     EXPECT_EQ(top, TR);
@@ -94,23 +97,23 @@ TEST(AnchorSides, FollowTheParallelDirections) {
     const P left(50, 300), right(950, 280), top(400, 30), bottom(600, 570);
     Corners horizontal, vertical, both, none{P(1, 1)};
     ASSERT_TRUE(CornerCalculatorParallelFromAnchorPoints::identifyInputCorners(2.0f, 88.0f, true, false, left, right,
-                                                                              top, bottom, horizontal));
+                                                                               top, bottom, horizontal));
     expect_corners(horizontal, {cross_at(left, 90, top, 2), cross_at(top, 2, right, 90), cross_at(right, 90, bottom, 2),
                                 cross_at(bottom, 2, left, 90)});
     ASSERT_TRUE(CornerCalculatorParallelFromAnchorPoints::identifyInputCorners(2.0f, 88.0f, false, true, left, right,
-                                                                              top, bottom, vertical));
+                                                                               top, bottom, vertical));
     expect_corners(vertical, {cross_at(left, 88, top, 0), cross_at(top, 0, right, 88), cross_at(right, 88, bottom, 0),
                               cross_at(bottom, 0, left, 88)});
     ASSERT_TRUE(CornerCalculatorParallelFromAnchorPoints::identifyInputCorners(2.0f, 88.0f, true, true, left, right,
-                                                                              top, bottom, both));
+                                                                               top, bottom, both));
     expect_corners(both, {cross_at(left, 88, top, 2), cross_at(top, 2, right, 88), cross_at(right, 88, bottom, 2),
                           cross_at(bottom, 2, left, 88)});
     EXPECT_FALSE(CornerCalculatorParallelFromAnchorPoints::identifyInputCorners(2.0f, 88.0f, false, false, left, right,
-                                                                               top, bottom, none));
+                                                                                top, bottom, none));
     EXPECT_EQ(none, Corners{P(1, 1)});
     // Within 0.4 degrees of 90 the sides are exactly vertical.
     ASSERT_TRUE(CornerCalculatorParallelFromAnchorPoints::identifyVerticalInputCorners(89.8f, left, right, top, bottom,
-                                                                                      vertical));
+                                                                                       vertical));
     EXPECT_EQ(vertical[0], P(50, 30));
     EXPECT_EQ(vertical[2], P(950, 570));
 }
@@ -165,7 +168,7 @@ TEST_P(AnchorOutside, OfItsSide) {
     EXPECT_EQ(EdgeCornerCalculator::is_anchor_outside(c.anchor, c.line, c.side), c.outside);
 }
 
-const GeolineBase kLeft80(slope(80), -1, 300 - slope(80) * 100);    // through (100, 300) at 80 degrees
+const GeolineBase kLeft80(slope(80), -1, 300 - slope(80) * 100);     // through (100, 300) at 80 degrees
 const GeolineBase kLeft100(slope(100), -1, 300 - slope(100) * 100);  // through (100, 300) at 100 degrees
 
 INSTANTIATE_TEST_SUITE_P(
@@ -258,7 +261,7 @@ TEST(MixedCorners, AnchorsMoveToTheSidesAndMarginsPushThemOut) {
         P top(500, 100), bottom(500, 500), left(100, 300), right(900, 300);
         Corners corners;
         ASSERT_TRUE(calculator(true).estimate_mixed_corners_from_bounding_lines(p.lines, p.property, records, top,
-                                                                               bottom, left, right, corners));
+                                                                                bottom, left, right, corners));
         // Shifted once: (80, 300), (920, 300), (500, 84), (500, 516). The left and top
         // anchors lie inside their sides and move to the sides' middle points; a margin
         // line pushes its anchor out by two character widths more.
@@ -277,7 +280,7 @@ TEST(MixedCorners, WithoutAVanishingPointNothingIsDrawn) {
     P top(500, 100), bottom(500, 500), left(100, 300), right(900, 300);
     Corners corners{P(2, 2)};
     EXPECT_FALSE(calculator(true).estimate_mixed_corners_from_bounding_lines(p.lines, p.property, records, top, bottom,
-                                                                            left, right, corners));
+                                                                             left, right, corners));
     EXPECT_EQ(corners, Corners{P(2, 2)});
 }
 
@@ -290,8 +293,8 @@ TEST(ParallelCorners, MissingSidesTakeTheFrameAnchors) {
     for (int i = 1; i < 4; ++i) p.property.sideIndices_[i] = -1;
     P top(500, 100), bottom(500, 500), left(100, 300), right(900, 300);
     Corners corners;
-    ASSERT_TRUE(calculator(true).estimate_parallel_corners_from_bounding_lines(p.lines, p.property, records, top, bottom,
-                                                                              left, right, corners));
+    ASSERT_TRUE(calculator(true).estimate_parallel_corners_from_bounding_lines(p.lines, p.property, records, top,
+                                                                               bottom, left, right, corners));
     // The left anchor lies inside its side and moves to its middle point; the others are
     // the anchors of the 88-degree frame.
     EXPECT_NEAR(left.x, 50.0f, 1e-3f);
@@ -306,7 +309,7 @@ TEST(ParallelCorners, MissingSidesTakeTheFrameAnchors) {
     records.vertical_.parallel_ = false;
     Corners untouched{P(2, 2)};
     EXPECT_FALSE(calculator(true).estimate_parallel_corners_from_bounding_lines(p.lines, p.property, records, top,
-                                                                               bottom, left, right, untouched));
+                                                                                bottom, left, right, untouched));
     EXPECT_EQ(untouched, Corners{P(2, 2)});
 }
 
@@ -319,7 +322,7 @@ TEST(ParallelCorners, AnAnchorOutsideItsSideIsShifted) {
     P top(500, 100), bottom(500, 500), left(100, 300), right(900, 300);
     Corners corners;
     ASSERT_TRUE(calculator(false).estimate_parallel_corners_from_bounding_lines(p.lines, p.property, records, top,
-                                                                               bottom, left, right, corners));
+                                                                                bottom, left, right, corners));
     EXPECT_EQ(top, P(500, 84));
     EXPECT_EQ(corners, (Corners{P(0, 84), P(999, 84), P(999, 599), P(0, 599)}));
 }

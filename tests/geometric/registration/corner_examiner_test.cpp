@@ -45,27 +45,30 @@ TEST_P(CornerExaminerCases, JudgesTheQuadrilateral) {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(Table, CornerExaminerCases, ::testing::Values(
-    QuadCase{"Clockwise", {{0, 0}, {100, 0}, {100, 50}, {0, 50}}, 45.0, true, true},
-    QuadCase{"CounterClockwise", {{0, 0}, {0, 50}, {100, 50}, {100, 0}}, 45.0, true, true},
-    QuadCase{"Dart", {{0, 0}, {100, 0}, {30, 30}, {0, 100}}, 45.0, false, false},
-    QuadCase{"Bowtie", {{0, 0}, {100, 100}, {100, 0}, {0, 100}}, 10.0, false, false},
-    QuadCase{"ThirtyDegreesAtCornerZeroIsNotExamined", kite_from_apex(), 45.0, true, true},
-    QuadCase{"ThirtyDegreesAtCornerTwo", rotated(kite_from_apex(), 2), 45.0, true, false},
-    QuadCase{"ThirtyDegreesAtCornerOne", rotated(kite_from_apex(), 3), 45.0, true, false},
-    QuadCase{"ThirtyDegreesAtCornerThree", rotated(kite_from_apex(), 1), 45.0, true, false},
-    QuadCase{"ThirtyDegreesAllowedAt25", rotated(kite_from_apex(), 2), 25.0, true, true},
-    // 105 and 120 degrees lie outside [65, 115] at corners 1 and 2.
-    QuadCase{"WideAnglesFailANarrowRange", kite_from_apex(), 65.0, true, false},
-    // A triangle in effect: the cosine at the doubled corner is 0, the third angle 45.
-    QuadCase{"CoincidentCornersPassWhenTheTriangleAllows", {{0, 0}, {100, 0}, {100, 0}, {0, 100}}, 40.0, true, true},
-    QuadCase{"CoincidentCornersFailANarrowRange", {{0, 0}, {100, 0}, {100, 0}, {0, 100}}, 50.0, true, false},
-    QuadCase{"ThreeCollinearAreConvexButStraight", {{0, 0}, {50, 0}, {100, 0}, {50, 80}}, 45.0, true, false},
-    QuadCase{"FourCollinear", {{0, 0}, {10, 0}, {20, 0}, {30, 0}}, 0.0, false, false},
-    QuadCase{"AllCoincident", {{5, 5}, {5, 5}, {5, 5}, {5, 5}}, 0.0, false, false},
-    QuadCase{"ThreeCorners", {{0, 0}, {100, 0}, {100, 50}}, 10.0, false, false},
-    QuadCase{"FiveCorners", {{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 25}}, 10.0, false, false},
-    QuadCase{"NotFiniteCorner", {{kNaN, 0}, {100, 0}, {100, 50}, {0, 50}}, 10.0, false, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, CornerExaminerCases,
+    ::testing::Values(
+        QuadCase{"Clockwise", {{0, 0}, {100, 0}, {100, 50}, {0, 50}}, 45.0, true, true},
+        QuadCase{"CounterClockwise", {{0, 0}, {0, 50}, {100, 50}, {100, 0}}, 45.0, true, true},
+        QuadCase{"Dart", {{0, 0}, {100, 0}, {30, 30}, {0, 100}}, 45.0, false, false},
+        QuadCase{"Bowtie", {{0, 0}, {100, 100}, {100, 0}, {0, 100}}, 10.0, false, false},
+        QuadCase{"ThirtyDegreesAtCornerZeroIsNotExamined", kite_from_apex(), 45.0, true, true},
+        QuadCase{"ThirtyDegreesAtCornerTwo", rotated(kite_from_apex(), 2), 45.0, true, false},
+        QuadCase{"ThirtyDegreesAtCornerOne", rotated(kite_from_apex(), 3), 45.0, true, false},
+        QuadCase{"ThirtyDegreesAtCornerThree", rotated(kite_from_apex(), 1), 45.0, true, false},
+        QuadCase{"ThirtyDegreesAllowedAt25", rotated(kite_from_apex(), 2), 25.0, true, true},
+        // 105 and 120 degrees lie outside [65, 115] at corners 1 and 2.
+        QuadCase{"WideAnglesFailANarrowRange", kite_from_apex(), 65.0, true, false},
+        // A triangle in effect: the cosine at the doubled corner is 0, the third angle 45.
+        QuadCase{
+            "CoincidentCornersPassWhenTheTriangleAllows", {{0, 0}, {100, 0}, {100, 0}, {0, 100}}, 40.0, true, true},
+        QuadCase{"CoincidentCornersFailANarrowRange", {{0, 0}, {100, 0}, {100, 0}, {0, 100}}, 50.0, true, false},
+        QuadCase{"ThreeCollinearAreConvexButStraight", {{0, 0}, {50, 0}, {100, 0}, {50, 80}}, 45.0, true, false},
+        QuadCase{"FourCollinear", {{0, 0}, {10, 0}, {20, 0}, {30, 0}}, 0.0, false, false},
+        QuadCase{"AllCoincident", {{5, 5}, {5, 5}, {5, 5}, {5, 5}}, 0.0, false, false},
+        QuadCase{"ThreeCorners", {{0, 0}, {100, 0}, {100, 50}}, 10.0, false, false},
+        QuadCase{"FiveCorners", {{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 25}}, 10.0, false, false},
+        QuadCase{"NotFiniteCorner", {{kNaN, 0}, {100, 0}, {100, 50}, {0, 50}}, 10.0, false, false}),
     [](const ::testing::TestParamInfo<QuadCase>& info) { return std::string(info.param.name); });
 
 TEST(CornerExaminer, CheckAnglesReadsOnlyTheFirstFourCorners) {

@@ -77,8 +77,8 @@ TEST_P(ProjectiveMatrixOfAVanishingPoint, MapsTheFrameOntoTheVirtualCorners) {
         const double dx = other.x - vp.x, dy = other.y - vp.y;
         const GeolineBase through(dy, -dx, dx * vp.y - dy * vp.x);
         const double angle = m.calculate_mapped_line_angle(through);
-        const double deviation = c.direction == geometric::DIRECTION_VERTICAL ? std::fabs(90.0 - angle)
-                                                                              : std::min(angle, 180.0 - angle);
+        const double deviation =
+            c.direction == geometric::DIRECTION_VERTICAL ? std::fabs(90.0 - angle) : std::min(angle, 180.0 - angle);
         EXPECT_LT(deviation, 1e-4) << other.x << ", " << other.y;
     }
 }
@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ProjectiveMatrixRefused,
 
 TEST(ProjectiveMatrix, FarPointGivesNearlyTheIdentity) {
     ProjectiveMatrix m;
-    ASSERT_TRUE(ProjectiveMatrixEstimator(W, H).estimate_projective_matrix(Vp(-1e9, 300), geometric::DIRECTION_HORIZONTAL, m));
+    ASSERT_TRUE(
+        ProjectiveMatrixEstimator(W, H).estimate_projective_matrix(Vp(-1e9, 300), geometric::DIRECTION_HORIZONTAL, m));
     for (int i = 0; i < 9; ++i) EXPECT_NEAR(m.lineMatrix_[i], i % 4 == 0 ? 1.0 : 0.0, 1e-5) << i;
 }
 
@@ -133,16 +134,19 @@ TEST(ProjectiveMatrix, UnitMatrixKeepsEveryAngle) {
 TEST(ProjectiveMatrix, SingularOrIncompletePairsLeaveTheMatrix) {
     ProjectiveMatrix m = sentinel_matrix();
     const std::vector<P> targets{P(0, 0), P(10, 0), P(10, 10), P(0, 10)};
-    EXPECT_FALSE(ProjectiveMatrixEstimator::estimate_matrix_via_correponding_points(
-        targets, std::vector<P>(4, P(3, 3)), m));
+    EXPECT_FALSE(
+        ProjectiveMatrixEstimator::estimate_matrix_via_correponding_points(targets, std::vector<P>(4, P(3, 3)), m));
     // Three collinear sources.
-    EXPECT_FALSE(ProjectiveMatrixEstimator::estimate_matrix_via_correponding_points(
-        targets, {P(0, 0), P(5, 0), P(10, 0), P(0, 10)}, m));
+    EXPECT_FALSE(
+        ProjectiveMatrixEstimator::estimate_matrix_via_correponding_points(targets,
+                                                                           {P(0, 0), P(5, 0), P(10, 0), P(0, 10)}, m));
     EXPECT_FALSE(ProjectiveMatrixEstimator::estimate_matrix_via_correponding_points(targets, {P(0, 0)}, m));
     expect_untouched(m);
     // A pure translation.
-    ASSERT_TRUE(ProjectiveMatrixEstimator::estimate_matrix_via_correponding_points(
-        targets, {P(-2, -3), P(8, -3), P(8, 7), P(-2, 7)}, m));
+    ASSERT_TRUE(
+        ProjectiveMatrixEstimator::estimate_matrix_via_correponding_points(targets,
+                                                                           {P(-2, -3), P(8, -3), P(8, 7), P(-2, 7)},
+                                                                           m));
     const double expected[9] = {1, 0, 0, 0, 1, 0, 2, 3, 1};
     for (int i = 0; i < 9; ++i) EXPECT_NEAR(m.lineMatrix_[i], expected[i], 1e-12) << i;
 }

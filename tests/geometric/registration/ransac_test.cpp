@@ -5,8 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <memory>
-#include <type_traits>
 #include <set>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -50,10 +50,10 @@ TEST_P(Choose, CountsSubsetsAndSaturates) {
 INSTANTIATE_TEST_SUITE_P(Table, Choose,
                          ::testing::Values(ChooseCase{2, 2, 1}, ChooseCase{5, 2, 10}, ChooseCase{10, 3, 120},
                                            ChooseCase{7, 0, 1}, ChooseCase{30, 28, 435},
-                                           ChooseCase{92682, 2, 4294930221u},     // 92682 * 92681 / 2
-                                           ChooseCase{92683, 2, UINT_MAX},        // 4295022903 does not fit
-                                           ChooseCase{UINT_MAX, 1, UINT_MAX},     // exactly the largest
-                                           ChooseCase{1000, 500, UINT_MAX},       // the products overflow
+                                           ChooseCase{92682, 2, 4294930221u},  // 92682 * 92681 / 2
+                                           ChooseCase{92683, 2, UINT_MAX},     // 4295022903 does not fit
+                                           ChooseCase{UINT_MAX, 1, UINT_MAX},  // exactly the largest
+                                           ChooseCase{1000, 500, UINT_MAX},    // the products overflow
                                            ChooseCase{3, 5, 0}));
 
 // A line estimator that records every subset it is asked to estimate.
@@ -84,8 +84,9 @@ TEST(Ransac, FindsTheConsensusAndRefitsIt) {
     const double share = Ransac::compute(parameters, &estimator, points, 0.99, inliers, false, Pairs());
     EXPECT_EQ(share, 10.0 / 12.0);
     EXPECT_EQ(inliers, (std::vector<int>{0, 1, 2, 3, 5, 6, 7, 8, 10, 11}));
-    const std::vector<double> expected = reference_line(Points(
-        {points[0], points[1], points[2], points[3], points[5], points[6], points[7], points[8], points[10], points[11]}));
+    const std::vector<double> expected =
+        reference_line(Points({points[0], points[1], points[2], points[3], points[5], points[6], points[7], points[8],
+                               points[10], points[11]}));
     ASSERT_EQ(parameters.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(parameters[i], expected[i], 1e-12);
 }

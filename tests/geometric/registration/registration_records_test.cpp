@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "geometric/primitives/bounding_line_property.h"
-#include "geometric/registration/registration_output_type.h"
 #include "geometric/primitives/vanishing_point_hor_ver_info.h"
+#include "geometric/registration/registration_output_type.h"
 #include "geometric/registration/vanishing_point_output.h"
 
 namespace {

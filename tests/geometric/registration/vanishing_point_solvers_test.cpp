@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SolversOnAPencil,
 TEST(RansacSolver, ScalesTheVerticalAgreementDistance) {
     RansacVanishingPointConstrains c;
     EXPECT_EQ(VpointRansacSolver(HORIZONTAL, W, H, c).ransac_parameters().delta_, static_cast<double>(0.0001f));
-    EXPECT_EQ(VpointRansacSolver(VERTICAL, W, H, c).ransac_parameters().delta_, static_cast<double>(0.0001f) * 100000.0);
+    EXPECT_EQ(VpointRansacSolver(VERTICAL, W, H, c).ransac_parameters().delta_,
+              static_cast<double>(0.0001f) * 100000.0);
     const VpointRansacSolver solver(VERTICAL, W, H, c);
     EXPECT_EQ(solver.ransac_parameters().probability_, static_cast<double>(0.99f));
     EXPECT_EQ(solver.ransac_parameters().count_, 10);
@@ -114,9 +115,9 @@ TEST(RansacSolver, TwoLinesCrossOrNot) {
     for (int overload = 0; overload < 2; ++overload) {
         VpointRansacSolver solver(HORIZONTAL, W, H, constraints());
         auto run = [&](const Lines& lines, std::vector<int>& inliers, Vp& vp) {
-            return overload == 0 ? solver.perform_ransac_vpoint_searching(lines, inliers, vp)
-                                 : solver.perform_ransac_vpoint_searching(lines, Pairs(), {1.0, 1.0}, inliers, vp, 0.0f,
-                                                                          false);
+            return overload == 0
+                       ? solver.perform_ransac_vpoint_searching(lines, inliers, vp)
+                       : solver.perform_ransac_vpoint_searching(lines, Pairs(), {1.0, 1.0}, inliers, vp, 0.0f, false);
         };
         std::vector<int> inliers{7};
         Vp vp(1, 1);
@@ -157,7 +158,8 @@ TEST(RansacSolver, TwoInliersAreIntersected) {
 }
 
 TEST(RansacSolver, ParallelTextLinesAreParallel) {
-    const Lines lines{GeolineBase(0, -1, 100), GeolineBase(0, -1, 200), GeolineBase(0, -1, 350), GeolineBase(0, -1, 500)};
+    const Lines lines{GeolineBase(0, -1, 100), GeolineBase(0, -1, 200), GeolineBase(0, -1, 350),
+                      GeolineBase(0, -1, 500)};
     VpointRansacSolver solver(HORIZONTAL, W, H, constraints());
     std::vector<int> inliers;
     Vp vp(3, 3);
@@ -339,8 +341,9 @@ TEST(CandidateEvaluation, CandidatesInsideTheSpanAreNeverChosen) {
     const Lines lines = text_lines();
     Vp vp(1, 1);
     // (500, 250) would straighten nothing but is skipped; so is x = 0.
-    EXPECT_EQ(geometric::evaluate_vanishing_point_candidates(W, H, HORIZONTAL, 3.5f, {{500, 250}, {0, 250}, kHorizontalVp},
-                                                             lines, 0.0f, vp, geometric::kNoPreviousCandidate, false),
+    EXPECT_EQ(geometric::evaluate_vanishing_point_candidates(W, H, HORIZONTAL, 3.5f,
+                                                             {{500, 250}, {0, 250}, kHorizontalVp}, lines, 0.0f, vp,
+                                                             geometric::kNoPreviousCandidate, false),
               geometric::VANISHING_POINT_FOUND);
     EXPECT_EQ(vp, kHorizontalVp);
     vp = Vp(1, 1);

@@ -38,8 +38,9 @@ TEST_P(VpPosition, FollowsTheGrid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VpPosition,
-                         ::testing::Values(PositionCase{-1, -1, 0}, PositionCase{0, -0.5, 1}, PositionCase{999.5, -1, 1},
-                                           PositionCase{1000, -1, 2}, PositionCase{-0.5, 0, 3}, PositionCase{0, 0, 4},
+                         ::testing::Values(PositionCase{-1, -1, 0}, PositionCase{0, -0.5, 1},
+                                           PositionCase{999.5, -1, 1}, PositionCase{1000, -1, 2},
+                                           PositionCase{-0.5, 0, 3}, PositionCase{0, 0, 4},
                                            PositionCase{999.9, 599.9, 4}, PositionCase{1000, 0, 5},
                                            PositionCase{-1, 600, 6}, PositionCase{0, 600, 7},
                                            PositionCase{1000, 600, 8}, PositionCase{-1e9, 300, 3}));
@@ -86,9 +87,9 @@ TEST_P(ReferencePoints, FollowThePositionTables) {
 const P TL(0, 0), TR(999, 0), BR(999, 599), BL(0, 599), NONE(-7, -7);
 
 INSTANTIATE_TEST_SUITE_P(Table, ReferencePoints,
-                         ::testing::Values(ReferenceCase{-5, -5, true, TR, BL, true, BL, TR},      // 0
+                         ::testing::Values(ReferenceCase{-5, -5, true, TR, BL, true, BL, TR},        // 0
                                            ReferenceCase{500, -5, false, NONE, NONE, true, TL, TR},  // 1
-                                           ReferenceCase{1000, -5, true, TL, BR, true, TL, BR},     // 2
+                                           ReferenceCase{1000, -5, true, TL, BR, true, TL, BR},      // 2
                                            ReferenceCase{-5, 300, true, TL, BL, false, NONE, NONE},  // 3
                                            ReferenceCase{500, 300, false, NONE, NONE, false, NONE, NONE},
                                            ReferenceCase{1000, 300, true, TR, BR, false, NONE, NONE},  // 5
@@ -134,8 +135,8 @@ TEST(VirtualCorners, TwoDirections) {
     // Vertical sides from vvp through (0, 0) and (999, 0); horizontal ones from hvp through
     // (0, 0) and (0, 599).
     const Vp v0(0, 0), v1(999, 0), h2(0, 0), h3(0, 599);
-    expect_corners(corners, {cross(hvp, h2, vvp, v0), cross(hvp, h2, vvp, v1), cross(hvp, h3, vvp, v1),
-                             cross(hvp, h3, vvp, v0)},
+    expect_corners(corners,
+                   {cross(hvp, h2, vvp, v0), cross(hvp, h2, vvp, v1), cross(hvp, h3, vvp, v1), cross(hvp, h3, vvp, v0)},
                    1e-3f);
 }
 
@@ -174,27 +175,26 @@ TEST_P(NearVerticalSides, AreVerticalOnlyCloseTo90) {
     Corners corners;
     const Vp vp(-1000, 300);
     ASSERT_TRUE(CornerCalculatorMixedFromAnchorPoints::identifyHorizontalInputCorners(vp, P(0, 0), P(999, 0), P(0, 0),
-                                                                                    P(0, 599), corners,
-                                                                                    GetParam().angle));
+                                                                                      P(0, 599), corners,
+                                                                                      GetParam().angle));
     // The side through (0, 0) meets the line from vp through (0, 599) at x = 0 only when vertical.
     EXPECT_EQ(corners[3].x == 0.0f, GetParam().vertical);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NearVerticalSides,
                          ::testing::Values(AngleCase{90.0f, true}, AngleCase{89.61f, true}, AngleCase{90.39f, true},
-                                           AngleCase{89.6f, false}, AngleCase{89.0f, false},
-                                           AngleCase{90.5f, false}));
+                                           AngleCase{89.6f, false}, AngleCase{89.0f, false}, AngleCase{90.5f, false}));
 
 TEST(AnchorCorners, NearHorizontalSidesAtAnAngle) {
     Corners corners;
     const Vp vp(500, -2000);
     // 0.1 degrees is taken as horizontal, 10 degrees is not.
     ASSERT_TRUE(CornerCalculatorMixedFromAnchorPoints::identifyVeritcalInputCorners(vp, P(0, 0), P(999, 0), P(0, 100),
-                                                                                  P(0, 500), corners, 0.1f));
+                                                                                    P(0, 500), corners, 0.1f));
     EXPECT_FLOAT_EQ(corners[0].y, 100.0f);
     EXPECT_FLOAT_EQ(corners[1].y, 100.0f);
     ASSERT_TRUE(CornerCalculatorMixedFromAnchorPoints::identifyVeritcalInputCorners(vp, P(0, 0), P(999, 0), P(0, 100),
-                                                                                  P(0, 500), corners, 10.0f));
+                                                                                    P(0, 500), corners, 10.0f));
     // The side y = 100 + tan(10 deg) x meets the line from vp through (999, 0) right of x = 999.
     const double k = std::tan(10.0 * 3.141592653589793 / 180.0);
     const P expected = cross(vp, Vp(999, 0), Vp(0, 100), Vp(1, 100 + k));
@@ -205,8 +205,9 @@ TEST(AnchorCorners, NearHorizontalSidesAtAnAngle) {
 TEST(AnchorCorners, SidesThatDoNotMeetRepeatThePreviousCorner) {
     Corners corners{P(9, 9)};
     // The side from vp through (0, 0) has slope 1, as have the sides at 45 degrees.
-    EXPECT_FALSE(CornerCalculatorMixedFromAnchorPoints::identifyHorizontalInputCorners(
-        Vp(-100, -100), P(0, 0), P(999, 0), P(0, 0), P(0, 599), corners, 45.0f));
+    EXPECT_FALSE(CornerCalculatorMixedFromAnchorPoints::identifyHorizontalInputCorners(Vp(-100, -100), P(0, 0),
+                                                                                       P(999, 0), P(0, 0), P(0, 599),
+                                                                                       corners, 45.0f));
     ASSERT_EQ(corners.size(), 4u);
     EXPECT_EQ(corners[0], P(0, 0));
     EXPECT_EQ(corners[1], P(0, 0));
@@ -218,7 +219,8 @@ TEST(AnchorCorners, DispatchOnTheFoundDirections) {
     const Vp hvp(-1000, 300), vvp(500, -2000);
     const P p0(10, 300), p1(990, 300), p2(500, 10), p3(500, 590);
     Corners both, horizontal, vertical, two, expectedHorizontal, expectedVertical, none{P(1, 1)};
-    CornerCalculatorMixedFromAnchorPoints::identifyInputCorners(hvp, vvp, true, true, p0, p1, p2, p3, both, 3.0f, 87.0f);
+    CornerCalculatorMixedFromAnchorPoints::identifyInputCorners(hvp, vvp, true, true, p0, p1, p2, p3, both, 3.0f,
+                                                                87.0f);
     CornerCalculatorMixedFromAnchorPoints::identifyTwoDirectionInputCorners(hvp, vvp, p0, p1, p2, p3, two);
     EXPECT_EQ(both, two);
     CornerCalculatorMixedFromAnchorPoints::identifyInputCorners(hvp, vvp, true, false, p0, p1, p2, p3, horizontal, 3.0f,
@@ -245,7 +247,8 @@ TEST(MixedVirtualCorners, ParallelSidesThroughOppositeFrameCorners) {
     const double k2 = std::tan(2.0 * 3.141592653589793 / 180.0);
     expect_corners(corners,
                    {cross(vp, Vp(0, 0), Vp(999, 0), Vp(1000, k2)), cross(vp, Vp(999, 0), Vp(999, 0), Vp(1000, k2)),
-                    cross(vp, Vp(999, 0), Vp(0, 599), Vp(1, 599 + k2)), cross(vp, Vp(0, 0), Vp(0, 599), Vp(1, 599 + k2))},
+                    cross(vp, Vp(999, 0), Vp(0, 599), Vp(1, 599 + k2)),
+                    cross(vp, Vp(0, 0), Vp(0, 599), Vp(1, 599 + k2))},
                    1e-3f);
     ASSERT_TRUE(calculator.estimate_mixed_virtual_corners(geometric::DIRECTION_VERTICAL, vp, 178.0f, corners));
     EXPECT_EQ(corners[0], P(0, 0));
@@ -259,7 +262,8 @@ TEST(MixedVirtualCorners, ParallelSidesThroughOppositeFrameCorners) {
     ASSERT_TRUE(calculator.estimate_mixed_virtual_corners(geometric::DIRECTION_HORIZONTAL, hvp, 88.0f, corners));
     const double k88 = std::tan(88.0 * 3.141592653589793 / 180.0);
     expect_corners(corners,
-                   {cross(hvp, Vp(999, 0), Vp(0, 599), Vp(1, 599 + k88)), cross(hvp, Vp(999, 0), Vp(999, 0), Vp(1000, k88)),
+                   {cross(hvp, Vp(999, 0), Vp(0, 599), Vp(1, 599 + k88)),
+                    cross(hvp, Vp(999, 0), Vp(999, 0), Vp(1000, k88)),
                     cross(hvp, Vp(999, 599), Vp(999, 0), Vp(1000, k88)),
                     cross(hvp, Vp(999, 599), Vp(0, 599), Vp(1, 599 + k88))},
                    1e-2f);
@@ -268,8 +272,10 @@ TEST(MixedVirtualCorners, ParallelSidesThroughOppositeFrameCorners) {
 TEST(MixedVirtualCorners, FailsOnUnlistedPositionsAndSidesThatDoNotMeet) {
     CornerCalculatorParallelMixedProjective calculator(W, H);
     Corners corners{P(3, 3)};
-    EXPECT_FALSE(calculator.estimate_mixed_virtual_corners(geometric::DIRECTION_VERTICAL, Vp(-100, 300), 2.0f, corners));
-    EXPECT_FALSE(calculator.estimate_mixed_virtual_corners(geometric::DIRECTION_HORIZONTAL, Vp(500, 300), 88.0f, corners));
+    EXPECT_FALSE(
+        calculator.estimate_mixed_virtual_corners(geometric::DIRECTION_VERTICAL, Vp(-100, 300), 2.0f, corners));
+    EXPECT_FALSE(
+        calculator.estimate_mixed_virtual_corners(geometric::DIRECTION_HORIZONTAL, Vp(500, 300), 88.0f, corners));
     EXPECT_EQ(corners, Corners{P(3, 3)});
     // The line from (-101, -1100) through (999, 0) has slope 1, as the sides at 45 degrees.
     EXPECT_FALSE(

@@ -43,9 +43,15 @@ BoundingLineProperty pair_property(bool horizontal) {
 TEST(VpointBoundingLinePara, Defaults) {
     const geometric::VpointBoundingLinePara p;
     const float expected[10] = {12.0f, 15.0f, 25.0f, 25.0f, 7.0f, 14.0f, 0.3f, 0.7f, 0.2f, 0.4f};
-    const float got[10] = {p.maxHorizontalDisparity_,     p.maxFoldedHorizontalDisparity_, p.maxLongSameSideDisparity_,
-                           p.maxLongOppositeSideDisparity_, p.maxShortSameSideDisparity_,    p.maxShortOppositeSideDisparity_,
-                           p.longSideRatio_,               p.longPairRatio_,               p.horizontalParallelLimit_,
+    const float got[10] = {p.maxHorizontalDisparity_,
+                           p.maxFoldedHorizontalDisparity_,
+                           p.maxLongSameSideDisparity_,
+                           p.maxLongOppositeSideDisparity_,
+                           p.maxShortSameSideDisparity_,
+                           p.maxShortOppositeSideDisparity_,
+                           p.longSideRatio_,
+                           p.longPairRatio_,
+                           p.horizontalParallelLimit_,
                            p.verticalParallelLimit_};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(got[i], expected[i]) << i;
     const VpointBoundingLineSolver solver(W, H);
@@ -98,8 +104,8 @@ TEST_P(HorizontalCheck, AllowsMoreForFarApartLines) {
     const HorizontalCase c = GetParam();
     BoundingLineProperty property;
     VpointBoundingLineSolver solver(W, H);
-    EXPECT_EQ(solver.check_horizontal_line_angle_disparity(side(c.first, 0, 50).line_, side(c.second, 0, 50 + c.gap).line_,
-                                                           property),
+    EXPECT_EQ(solver.check_horizontal_line_angle_disparity(side(c.first, 0, 50).line_,
+                                                           side(c.second, 0, 50 + c.gap).line_, property),
               c.passes);
     EXPECT_NEAR(property.horizontalPairDistance_, c.gap, 1e-3);
 }
@@ -133,14 +139,14 @@ TEST_P(VerticalCheck, DependsOnLeaningAndLength) {
 
 // Long sides are above 0.3 * 600 = 180 pixels.
 INSTANTIATE_TEST_SUITE_P(Table, VerticalCheck,
-                         ::testing::Values(VerticalCase{85, 95, 200, 200, true, 0.8f},   // opposite, |-5 + 5|
-                                           VerticalCase{90, 95, 50, 50, true, 5.0f},     // 90 leans with any side
-                                           VerticalCase{90, 80, 50, 50, false, 10.0f},   // short, same side
-                                           VerticalCase{90, 80, 200, 200, true, 10.0f},  // long, same side
-                                           VerticalCase{85, 100, 50, 50, true, 0.8f},    // short, opposite, 5
-                                           VerticalCase{70, 125, 50, 50, false, 15.0f},  // short, opposite, 15
-                                           VerticalCase{70, 125, 200, 200, true, 0.8f},  // long, opposite, 15
-                                           VerticalCase{62, 95, 200, 200, true, 0.8f},   // long, opposite, 23
+                         ::testing::Values(VerticalCase{85, 95, 200, 200, true, 0.8f},    // opposite, |-5 + 5|
+                                           VerticalCase{90, 95, 50, 50, true, 5.0f},      // 90 leans with any side
+                                           VerticalCase{90, 80, 50, 50, false, 10.0f},    // short, same side
+                                           VerticalCase{90, 80, 200, 200, true, 10.0f},   // long, same side
+                                           VerticalCase{85, 100, 50, 50, true, 0.8f},     // short, opposite, 5
+                                           VerticalCase{70, 125, 50, 50, false, 15.0f},   // short, opposite, 15
+                                           VerticalCase{70, 125, 200, 200, true, 0.8f},   // long, opposite, 15
+                                           VerticalCase{62, 95, 200, 200, true, 0.8f},    // long, opposite, 23
                                            VerticalCase{60, 95, 200, 200, false, 25.0f},  // long, opposite, 25
                                            VerticalCase{60, 88, 200, 200, false, 28.0f}));
 

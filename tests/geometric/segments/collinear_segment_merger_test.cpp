@@ -103,8 +103,8 @@ TEST_F(CollinearMerge, CandidateFoldedBackIsNotJoined) {
 TEST_F(CollinearMerge, DirectionsMustAgree) {
     parameters_.merge_nfa_check = false;
     EXPECT_EQ(merge({segment(0, 10, 30, 10), segment(52, 10, 32, 10)}).size(), 2u);
-    EXPECT_EQ(merge({segment(0, 10, 30, 10), segment(32, 10, 52, 13)}).size(), 2u);   // 8.5 degrees
-    EXPECT_EQ(merge({segment(0, 10, 30, 10), segment(32, 10, 52, 11.5)}).size(), 1u); // 4.3 degrees
+    EXPECT_EQ(merge({segment(0, 10, 30, 10), segment(32, 10, 52, 13)}).size(), 2u);    // 8.5 degrees
+    EXPECT_EQ(merge({segment(0, 10, 30, 10), segment(32, 10, 52, 11.5)}).size(), 1u);  // 4.3 degrees
 }
 
 // A lone segment keeps its width; its end points are projected on the axis through its

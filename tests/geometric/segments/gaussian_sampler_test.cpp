@@ -22,7 +22,8 @@ TEST_P(GaussianSampling, SizesAndLevels) {
     const SamplerCase c = GetParam();
     std::vector<unsigned char> flat(c.width * c.height, 173);
     const geometric::ImageObject<double> out =
-        geometric::gaussian_sampler(geometric::ImageObject<unsigned char>(c.width, c.height, flat.data()), c.scale, 0.6);
+        geometric::gaussian_sampler(geometric::ImageObject<unsigned char>(c.width, c.height, flat.data()), c.scale,
+                                    0.6);
     ASSERT_EQ(out.width(), c.out_width);
     ASSERT_EQ(out.height(), c.out_height);
     for (std::uint32_t i = 0; i < out.width() * out.height(); ++i) ASSERT_NEAR(out.data()[i], 173.0, 1e-9);
@@ -31,7 +32,8 @@ TEST_P(GaussianSampling, SizesAndLevels) {
     for (std::uint32_t y = 0; y < c.height; ++y)
         for (std::uint32_t x = 0; x < c.width; ++x) step[y * c.width + x] = x < c.width / 2 ? 0 : 200;
     const geometric::ImageObject<double> edge =
-        geometric::gaussian_sampler(geometric::ImageObject<unsigned char>(c.width, c.height, step.data()), c.scale, 0.6);
+        geometric::gaussian_sampler(geometric::ImageObject<unsigned char>(c.width, c.height, step.data()), c.scale,
+                                    0.6);
     for (std::uint32_t y = 0; y < edge.height(); ++y) {
         EXPECT_NEAR(edge.at(0, y), 0.0, 1e-9);
         EXPECT_NEAR(edge.at(edge.width() - 1, y), 200.0, 1e-9);

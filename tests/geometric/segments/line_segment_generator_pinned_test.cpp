@@ -71,8 +71,8 @@ Page make_page(int width, int height, std::uint32_t seed, int noise, double degr
 std::uint64_t hash_records(const std::vector<LineSegmentRect>& segments) {
     std::uint64_t hash = 14695981039346656037ull;
     for (const LineSegmentRect& rect : segments) {
-        const double fields[12] = {rect.x1, rect.y1, rect.x2,    rect.y2, rect.width,  rect.x,
-                                   rect.y,  rect.theta, rect.prec, rect.p, rect.length, rect.log_nfa};
+        const double fields[12] = {rect.x1, rect.y1,    rect.x2,   rect.y2, rect.width,  rect.x,
+                                   rect.y,  rect.theta, rect.prec, rect.p,  rect.length, rect.log_nfa};
         for (const double field : fields) {
             std::uint64_t bits;
             std::memcpy(&bits, &field, sizeof bits);

@@ -18,10 +18,10 @@ std::vector<LineSegmentRect> detect(std::vector<unsigned char>& pixels, int widt
     detector.scale = scale;
     detector.merge_enabled = merge;
     std::vector<LineSegmentRect> segments;
-    EXPECT_EQ(detector.generate_line_segments(
-                  ImageObject<unsigned char>(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
-                                             pixels.empty() ? nullptr : pixels.data()),
-                  segments),
+    EXPECT_EQ(detector.generate_line_segments(ImageObject<unsigned char>(static_cast<std::uint32_t>(width),
+                                                                         static_cast<std::uint32_t>(height),
+                                                                         pixels.empty() ? nullptr : pixels.data()),
+                                              segments),
               0);
     return segments;
 }

@@ -66,9 +66,9 @@ TEST_P(BinomialTail, MatchesTheExactTailWithinItsStoppingBound) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BinomialTail,
                          ::testing::Values(NfaCase{20, 19, 0.125}, NfaCase{20, 10, 0.125}, NfaCase{20, 1, 0.125},
-                                           NfaCase{100, 60, 0.125}, NfaCase{100, 13, 0.125},
-                                           NfaCase{400, 120, 0.125}, NfaCase{3000, 900, 0.0625},
-                                           NfaCase{50, 45, 7.0 / 180.0}, NfaCase{8, 3, 0.5}));
+                                           NfaCase{100, 60, 0.125}, NfaCase{100, 13, 0.125}, NfaCase{400, 120, 0.125},
+                                           NfaCase{3000, 900, 0.0625}, NfaCase{50, 45, 7.0 / 180.0},
+                                           NfaCase{8, 3, 0.5}));
 
 TEST(BinomialTail, TrivialCases) {
     EXPECT_EQ(calculate_nfa(0, 0, 0.125, 3.5), -3.5);
@@ -152,7 +152,8 @@ TEST(RectangleNfa, CountsAlignedPointsForEachThreshold) {
     const std::uint32_t width = 30, height = 20;
     geometric::ImageObject<double> angles(width, height);
     for (std::uint32_t i = 0; i < width * height; ++i) {
-        angles.data()[i] = i % 7 == 0 ? geometric::kUndefinedAngle : 0.9 * std::sin(0.37 * i) + (i % 5 == 0 ? 6.2 : 0.0);
+        angles.data()[i] =
+            i % 7 == 0 ? geometric::kUndefinedAngle : 0.9 * std::sin(0.37 * i) + (i % 5 == 0 ? 6.2 : 0.0);
     }
     geometric::LineSegmentRect rect;
     rect.x1 = 3.2;

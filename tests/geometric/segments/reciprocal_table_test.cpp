@@ -17,8 +17,7 @@ void first_use_from_many_threads() {
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&] {
-            while (!go.load()) {
-            }
+            while (!go.load()) {}
             for (int n = 1; n < geometric::kReciprocalTableSize; ++n) {
                 if (geometric::reciprocal(n) != 1.0 / n) ++wrong;
             }

@@ -51,7 +51,7 @@ TEST_F(RegionGrowing, AlignmentWrapsAroundTheTurnAndRejectsUndefined) {
     angles_.at(0, 0) = 3.1;
     angles_.at(1, 0) = -3.1;
     geometric::RegionGrow grow(angles_, used_, prec_);
-    EXPECT_TRUE(grow.is_angle_aligned(1, 0, 3.1, prec_));   // 0.08 rad apart across pi
+    EXPECT_TRUE(grow.is_angle_aligned(1, 0, 3.1, prec_));  // 0.08 rad apart across pi
     EXPECT_TRUE(grow.is_angle_aligned(0, 0, 3.1 + prec_, prec_));
     EXPECT_FALSE(grow.is_angle_aligned(0, 0, 3.1 + prec_ + 1e-9, prec_));
     EXPECT_FALSE(grow.is_angle_aligned(2, 0, geometric::kUndefinedAngle, prec_));
@@ -153,9 +153,11 @@ int plain_region_grow(const ImageObject<double>& angles, ImageObject<unsigned ch
     for (std::size_t i = 0; i < points.size(); ++i) {
         for (int nx = points[i].x - 1; nx <= points[i].x + 1; ++nx) {
             for (int ny = points[i].y - 1; ny <= points[i].y + 1; ++ny) {
-                if (nx < 0 || ny < 0 || nx >= static_cast<int>(angles.width()) || ny >= static_cast<int>(angles.height()))
+                if (nx < 0 || ny < 0 || nx >= static_cast<int>(angles.width()) ||
+                    ny >= static_cast<int>(angles.height()))
                     continue;
-                if (used.at(nx, ny) != 0 || !geometric::is_aligned_angle(angles.at(nx, ny), region_angle, prec)) continue;
+                if (used.at(nx, ny) != 0 || !geometric::is_aligned_angle(angles.at(nx, ny), region_angle, prec))
+                    continue;
                 points.push_back({nx, ny});
                 used.at(nx, ny) = 1;
                 sum_cos += std::cos(angles.at(nx, ny));
@@ -205,7 +207,8 @@ TEST(RegionGrowth, MatchesThePlainGrowthOnRandomFields) {
 }
 
 // The improvement as plainly stated: each try its own rectangle NFA.
-int plain_enhance(const ImageObject<double>& angles, double log_eps, geometric::LineSegmentRect& rect, double& log_nfa) {
+int plain_enhance(const ImageObject<double>& angles, double log_eps, geometric::LineSegmentRect& rect,
+                  double& log_nfa) {
     const double log_nt = geometric::log_number_of_tests(angles.width(), angles.height());
     auto take = [&](const geometric::LineSegmentRect& work) {
         const double value = geometric::calculate_rectangle_nfa(work, angles, log_nt);
@@ -227,7 +230,8 @@ int plain_enhance(const ImageObject<double>& angles, double log_eps, geometric::
         for (int t = 0; t < 5; ++t) {
             if (work.width - 0.5 < 0.5) continue;
             if (direction != 0.0) {
-                const double dx = direction * -std::sin(work.theta) * 0.25, dy = direction * std::cos(work.theta) * 0.25;
+                const double dx = direction * -std::sin(work.theta) * 0.25,
+                             dy = direction * std::cos(work.theta) * 0.25;
                 work.x1 += dx;
                 work.y1 += dy;
                 work.x2 += dx;

@@ -111,8 +111,7 @@ fs::path search_file_in_search_path(const fs::path& file, const std::vector<fs::
     std::string message = "error while searching for file in search path \n";
     message += "File = " + file.string() + " search path = ";
     for (const fs::path& folder : folders) message += folder.string() + " ";
-    if (has_alternative)
-        message += "\nnote that the filename " + alternative.string() + " was also searched.";
+    if (has_alternative) message += "\nnote that the filename " + alternative.string() + " was also searched.";
     throw message;
 }
 

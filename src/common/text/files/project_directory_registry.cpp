@@ -14,8 +14,7 @@ bool ProjectDirectoryRegistry::add(const std::string& name, const fs::path& fold
 fs::path ProjectDirectoryRegistry::folder_of(const std::string& name) const {
     const platform::MutexLock lock(mutex_);
     const auto entry = folders_.find(name);
-    if (entry == folders_.end())
-        throw "The roor directory of the project " + name + " , has not been initialized";
+    if (entry == folders_.end()) throw "The roor directory of the project " + name + " , has not been initialized";
     return entry->second;
 }
 

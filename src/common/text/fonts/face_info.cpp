@@ -17,8 +17,8 @@ const Table& sfnt_table(FT_Face face, FT_Sfnt_Tag tag, const char* name) {
 
 }  // namespace
 
-FaceInfo::FaceInfo(const boost::shared_ptr<FreeTypeLibrary>& library, GSUB_driver& driver,
-                   const RegisteredFont& record, std::uint32_t points, int dots_per_inch)
+FaceInfo::FaceInfo(const boost::shared_ptr<FreeTypeLibrary>& library, GSUB_driver& driver, const RegisteredFont& record,
+                   std::uint32_t points, int dots_per_inch)
     : library_(library), face_(nullptr) {
     load_face(record, points, dots_per_inch);
     try {

@@ -51,8 +51,8 @@ public:
     // table's 16.16 value in whole degrees, truncated toward zero. Each throws std::string
     // "error in free type library: \nthe font has no <head|OS/2|post> table" when the face lacks
     // the table (a font that is no sfnt lacks all three; a TrueType font may lack OS/2).
-    void head_table_metrics(std::uint16_t& units_per_em, std::int16_t& x_min, std::int16_t& y_min,
-                            std::int16_t& x_max, std::int16_t& y_max) const;
+    void head_table_metrics(std::uint16_t& units_per_em, std::int16_t& x_min, std::int16_t& y_min, std::int16_t& x_max,
+                            std::int16_t& y_max) const;
     void os2_table_metrics(std::int16_t& x_height, std::int16_t& cap_height, std::uint16_t& win_ascent,
                            std::uint16_t& win_descent) const;
     void post_table_metrics(std::int16_t& italic_angle, std::int16_t& underline_position,

@@ -16,7 +16,8 @@ namespace {
 // Each byte of a face name as one character.
 WideString widen_bytes(const char* name) {
     WideString wide;
-    for (const char* p = name; p != nullptr && *p != '\0'; ++p) wide += static_cast<WideChar>(static_cast<unsigned char>(*p));
+    for (const char* p = name; p != nullptr && *p != '\0'; ++p)
+        wide += static_cast<WideChar>(static_cast<unsigned char>(*p));
     return wide;
 }
 
@@ -111,7 +112,7 @@ FT_Face SampleFromFontsExtractor::get_ft_face(const WideString& key, std::uint32
 }
 
 boost::shared_ptr<GSUB_driver_FaceInfo> SampleFromFontsExtractor::get_gsub_face_info(const WideString& key,
-                                                                                   std::uint32_t points) {
+                                                                                     std::uint32_t points) {
     return get_face(key, points)->gsub_info();
 }
 

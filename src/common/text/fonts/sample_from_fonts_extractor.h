@@ -142,9 +142,8 @@ public:
     // holder's random engine). Throws std::string "error in FT_Load_Glyph, code=<code>" when the
     // glyph cannot be loaded, and what face loading throws.
     boost::shared_ptr<BasicImage> render_character_sample(std::uint32_t glyph, std::uint32_t points, bool bold,
-                                                          double angle, const WideString& font_key,
-                                                          double blur_sigma, double jitter_distance,
-                                                          double jitter_ratio, bool oblique,
+                                                          double angle, const WideString& font_key, double blur_sigma,
+                                                          double jitter_distance, double jitter_ratio, bool oblique,
                                                           double black_ratio_factor);
 
     const RandomEngine& random_engine() const { return randomEngine_; }

@@ -38,8 +38,10 @@ ContextualForms build_contextual_forms() {
         for (int form = 0; form < 4; ++form) row[form] = letter_row[1 + form];
     }
     for (int form = 0; form < 4; ++form) table[kTatweel - kFirstLetter][form] = kTatweel;
-    const WideChar ligatures[][3] = {{0x0622, 0xFEF5, 0xFEF6}, {0x0623, 0xFEF7, 0xFEF8},
-                                     {0x0625, 0xFEF9, 0xFEFA}, {0x0627, 0xFEFB, 0xFEFC}};
+    const WideChar ligatures[][3] = {{0x0622, 0xFEF5, 0xFEF6},
+                                     {0x0623, 0xFEF7, 0xFEF8},
+                                     {0x0625, 0xFEF9, 0xFEFA},
+                                     {0x0627, 0xFEFB, 0xFEFC}};
     for (const auto& ligature : ligatures) {
         table[ligature[0] - kFirstLetter][5] = ligature[1];
         table[ligature[0] - kFirstLetter][6] = ligature[2];
@@ -110,7 +112,8 @@ WideChar arabic_contextual_form(WideChar prev, WideChar next, WideChar c) {
     const bool joins_next = (next_row != nullptr && next != kHamza && is_dual_joining(c)) || next == kZeroWidthJoiner;
     // A letter that cannot take the join asked of it keeps the joins it can: forced to the next
     // character it stays as it is towards it, and without any form it stays the letter itself.
-    for (const int form : {arabic_joining_form(joins_next, joins_previous), arabic_joining_form(false, joins_previous), 0})
+    for (const int form :
+         {arabic_joining_form(joins_next, joins_previous), arabic_joining_form(false, joins_previous), 0})
         if ((*row)[form] != 0) return (*row)[form];
     return c;
 }
@@ -149,10 +152,8 @@ WideString from_arabic_presentation_forms(const WideString& text, bool reverse) 
             continue;
         }
         const WideString letters = forms.arabic_base_letter(c);
-        if (reverse)
-            result.append(letters.rbegin(), letters.rend());
-        else
-            result += letters;
+        if (reverse) result.append(letters.rbegin(), letters.rend());
+        else result += letters;
     }
     return result;
 }
@@ -160,8 +161,7 @@ WideString from_arabic_presentation_forms(const WideString& text, bool reverse) 
 void localized_number(int language_code, int value, WideString& out) {
     out.clear();
     const int offset = language_code == 58 ? 0x0630 : language_code == 78 ? 0x06C0 : 0;
-    for (const char c : std::to_string(value))
-        out += static_cast<WideChar>(c >= '0' && c <= '9' ? c + offset : c);
+    for (const char c : std::to_string(value)) out += static_cast<WideChar>(c >= '0' && c <= '9' ? c + offset : c);
 }
 
 }  // namespace common

@@ -10,11 +10,11 @@
 
 namespace common {
 
-OVELIN_API bool is_arabic_char(WideChar c);  // U+0600..06FF, 0750..077F, 08A0..08FF, FB50..FDFF, FE70..FEFF
+OVELIN_API bool is_arabic_char(WideChar c);              // U+0600..06FF, 0750..077F, 08A0..08FF, FB50..FDFF, FE70..FEFF
 OVELIN_API bool is_arabic_text(const WideString& text);  // every character; true when empty
-OVELIN_API bool is_arabic_presentation_form(WideChar c);  // U+FB50..FDFD, FE70..FEFC
-OVELIN_API bool is_arabic_punctuation(WideChar c);        // U+060C, 061B, 061F
-OVELIN_API bool is_arabic_indic_digit(WideChar c);        // U+0660..0669
+OVELIN_API bool is_arabic_presentation_form(WideChar c);     // U+FB50..FDFD, FE70..FEFC
+OVELIN_API bool is_arabic_punctuation(WideChar c);           // U+060C, 061B, 061F
+OVELIN_API bool is_arabic_indic_digit(WideChar c);           // U+0660..0669
 OVELIN_API bool is_extended_arabic_indic_digit(WideChar c);  // U+06F0..06F9
 // The eight diacritics U+064B..0652 and their isolated forms U+FE70, FE72, ..., FE7E.
 OVELIN_API bool is_arabic_diacritic(WideChar c);

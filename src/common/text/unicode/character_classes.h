@@ -26,9 +26,9 @@ enum class ScriptClass : int {
     punctuation = 10,
 };
 
-OVELIN_API bool is_latin_range(WideChar c);           // U+0000..U+024F
-OVELIN_API bool is_latin_alnum(WideChar c);           // ASCII letters and digits, U+00C0..U+00DC, U+00DF..U+00FC, Œ, œ, ẞ
-OVELIN_API bool is_ascii_digit(WideChar c);           // U+0030..U+0039
+OVELIN_API bool is_latin_range(WideChar c);  // U+0000..U+024F
+OVELIN_API bool is_latin_alnum(WideChar c);  // ASCII letters and digits, U+00C0..U+00DC, U+00DF..U+00FC, Œ, œ, ẞ
+OVELIN_API bool is_ascii_digit(WideChar c);  // U+0030..U+0039
 OVELIN_API bool is_fullwidth_alnum(WideChar c);       // U+FF10..U+FF19, U+FF21..U+FF3A, U+FF41..U+FF5A
 OVELIN_API bool is_basic_text_char(WideChar c);       // printable ASCII and common Latin-1 signs, •, €, ™
 OVELIN_API bool is_control_char(WideChar c);          // U+0000..U+001F, U+0080..U+009F

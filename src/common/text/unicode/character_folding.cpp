@@ -37,20 +37,20 @@ constexpr CharPair kToVertical[] = {
 static_assert(ascending(kToVertical) && sizeof kToVertical / sizeof(CharPair) == 33, "horizontal forms");
 
 constexpr CharPair kCyrillicLookalikes[] = {
-    {0x0401, 0x00CB}, {0x0405, u'S'}, {0x0406, u'I'}, {0x0407, 0x00CF}, {0x0408, u'J'}, {0x0410, u'A'},
-    {0x0412, u'B'},   {0x0415, u'E'}, {0x041C, u'M'}, {0x041D, u'H'},   {0x041E, u'O'}, {0x0420, u'P'},
-    {0x0421, u'C'},   {0x0422, u'T'}, {0x0423, u'Y'}, {0x0425, u'X'},   {0x0430, u'a'}, {0x0435, u'e'},
-    {0x043E, u'o'},   {0x0440, u'p'}, {0x0441, u'c'}, {0x0443, u'y'},   {0x0445, u'x'}, {0x0451, 0x00EB},
-    {0x0455, u's'},   {0x0456, u'i'}, {0x0457, 0x00EF}, {0x0458, u'j'}, {0x04AE, u'Y'}, {0x04BA, u'h'},
+    {0x0401, 0x00CB}, {0x0405, u'S'}, {0x0406, u'I'},   {0x0407, 0x00CF}, {0x0408, u'J'}, {0x0410, u'A'},
+    {0x0412, u'B'},   {0x0415, u'E'}, {0x041C, u'M'},   {0x041D, u'H'},   {0x041E, u'O'}, {0x0420, u'P'},
+    {0x0421, u'C'},   {0x0422, u'T'}, {0x0423, u'Y'},   {0x0425, u'X'},   {0x0430, u'a'}, {0x0435, u'e'},
+    {0x043E, u'o'},   {0x0440, u'p'}, {0x0441, u'c'},   {0x0443, u'y'},   {0x0445, u'x'}, {0x0451, 0x00EB},
+    {0x0455, u's'},   {0x0456, u'i'}, {0x0457, 0x00EF}, {0x0458, u'j'},   {0x04AE, u'Y'}, {0x04BA, u'h'},
     {0x04BB, u'h'},
 };
 static_assert(ascending(kCyrillicLookalikes) && sizeof kCyrillicLookalikes / sizeof(CharPair) == 31, "Cyrillic");
 
 constexpr CharPair kGreekLookalikes[] = {
-    {0x0391, u'A'}, {0x0392, u'B'}, {0x0395, u'E'}, {0x0396, u'Z'}, {0x0397, u'H'},   {0x0399, u'I'},
-    {0x039A, u'K'}, {0x039C, u'M'}, {0x039D, u'N'}, {0x039F, u'O'}, {0x03A1, u'P'},   {0x03A4, u'T'},
-    {0x03A5, u'Y'}, {0x03A7, u'X'}, {0x03AA, 0x00CF}, {0x03AB, 0x0178}, {0x03BF, u'o'}, {0x03CA, 0x00EF},
-    {0x03CC, 0x00F3},
+    {0x0391, u'A'},   {0x0392, u'B'}, {0x0395, u'E'},   {0x0396, u'Z'},   {0x0397, u'H'},
+    {0x0399, u'I'},   {0x039A, u'K'}, {0x039C, u'M'},   {0x039D, u'N'},   {0x039F, u'O'},
+    {0x03A1, u'P'},   {0x03A4, u'T'}, {0x03A5, u'Y'},   {0x03A7, u'X'},   {0x03AA, 0x00CF},
+    {0x03AB, 0x0178}, {0x03BF, u'o'}, {0x03CA, 0x00EF}, {0x03CC, 0x00F3},
 };
 static_assert(ascending(kGreekLookalikes) && sizeof kGreekLookalikes / sizeof(CharPair) == 19, "Greek");
 
@@ -163,12 +163,9 @@ WideString fold_cyrillic_lookalikes_text(const WideString& text) {
     result.reserve(text.size());
     for (const WideChar c : text) {
         WideChar folded = fold_cyrillic_lookalikes(c);
-        if (folded == 0x0413)
-            folded = 0x0393;
-        else if (folded == 0x041F)
-            folded = 0x03A0;
-        else if (folded == 0x0424)
-            folded = 0x03A6;
+        if (folded == 0x0413) folded = 0x0393;
+        else if (folded == 0x041F) folded = 0x03A0;
+        else if (folded == 0x0424) folded = 0x03A6;
         result += folded;
     }
     return result;

@@ -10,13 +10,11 @@ constexpr int kLastSyllable = 0xD7A3;
 constexpr int kMedialCount = 21;
 constexpr int kFinalCount = 28;
 
-constexpr WideChar kInitialJamo[19] = {0x3131, 0x3132, 0x3134, 0x3137, 0x3138, 0x3139, 0x3141,
-                                       0x3142, 0x3143, 0x3145, 0x3146, 0x3147, 0x3148, 0x3149,
-                                       0x314A, 0x314B, 0x314C, 0x314D, 0x314E};
-constexpr WideChar kFinalJamo[28] = {0,      0x3131, 0x3132, 0x3133, 0x3134, 0x3135, 0x3136,
-                                     0x3137, 0x3139, 0x313A, 0x313B, 0x313C, 0x313D, 0x313E,
-                                     0x313F, 0x3140, 0x3141, 0x3142, 0x3144, 0x3145, 0x3146,
-                                     0x3147, 0x3148, 0x314A, 0x314B, 0x314C, 0x314D, 0x314E};
+constexpr WideChar kInitialJamo[19] = {0x3131, 0x3132, 0x3134, 0x3137, 0x3138, 0x3139, 0x3141, 0x3142, 0x3143, 0x3145,
+                                       0x3146, 0x3147, 0x3148, 0x3149, 0x314A, 0x314B, 0x314C, 0x314D, 0x314E};
+constexpr WideChar kFinalJamo[28] = {0,      0x3131, 0x3132, 0x3133, 0x3134, 0x3135, 0x3136, 0x3137, 0x3139, 0x313A,
+                                     0x313B, 0x313C, 0x313D, 0x313E, 0x313F, 0x3140, 0x3141, 0x3142, 0x3144, 0x3145,
+                                     0x3146, 0x3147, 0x3148, 0x314A, 0x314B, 0x314C, 0x314D, 0x314E};
 
 bool is_syllable(WideChar c) { return c >= kFirstSyllable && c <= kLastSyllable; }
 
@@ -36,10 +34,10 @@ HangulSyllable::HangulSyllable(WideChar syllable) {
 }
 
 WideChar HangulSyllable::compose() const {
-    const std::uint32_t code = static_cast<std::uint32_t>(kFirstSyllable) +
-                               (static_cast<std::uint32_t>(initial) * kMedialCount + static_cast<std::uint32_t>(medial)) *
-                                   kFinalCount +
-                               static_cast<std::uint32_t>(final);
+    const std::uint32_t code =
+        static_cast<std::uint32_t>(kFirstSyllable) +
+        (static_cast<std::uint32_t>(initial) * kMedialCount + static_cast<std::uint32_t>(medial)) * kFinalCount +
+        static_cast<std::uint32_t>(final);
     return static_cast<WideChar>(code & 0xFFFF);
 }
 
@@ -66,8 +64,14 @@ std::vector<HangulSyllable> hangul_lookalikes(const HangulSyllable& h) {
         case 1: with_medial(5); break;
         case 4: with_medial(0); break;
         case 5: with_medial(1); break;
-        case 18: with_medial(8); with_medial(13); break;
-        case 20: with_medial(0); with_medial(4); break;
+        case 18:
+            with_medial(8);
+            with_medial(13);
+            break;
+        case 20:
+            with_medial(0);
+            with_medial(4);
+            break;
         default: break;
     }
     switch (h.final) {

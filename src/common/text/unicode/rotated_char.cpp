@@ -12,18 +12,28 @@ const WideString kOpening = u"rotated(";
 
 bool rotated_as_it_is(WideChar c) {
     switch (c) {
-        case 0x0028: case 0x0029: case 0x005B: case 0x005D: case 0x005F: case 0x007B: case 0x007D:
-        case 0x2013: case 0x2014: case 0x2025: case 0x2026: case 0x30FC:
-            return true;
-        default:
-            return is_latin_alnum(c) || (c >= 0x3008 && c <= 0x3011) || (c >= 0x3014 && c <= 0x3017);
+        case 0x0028:
+        case 0x0029:
+        case 0x005B:
+        case 0x005D:
+        case 0x005F:
+        case 0x007B:
+        case 0x007D:
+        case 0x2013:
+        case 0x2014:
+        case 0x2025:
+        case 0x2026:
+        case 0x30FC: return true;
+        default: return is_latin_alnum(c) || (c >= 0x3008 && c <= 0x3011) || (c >= 0x3014 && c <= 0x3017);
     }
 }
 
 WideChar ascii_bracket_of(WideChar c) {
     switch (c) {
-        case 0xFE59: case 0xFF08: return 0x0028;
-        case 0xFE5A: case 0xFF09: return 0x0029;
+        case 0xFE59:
+        case 0xFF08: return 0x0028;
+        case 0xFE5A:
+        case 0xFF09: return 0x0029;
         case 0xFF3B: return 0x005B;
         case 0xFF3D: return 0x005D;
         case 0xFF5B: return 0x007B;

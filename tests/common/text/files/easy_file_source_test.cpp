@@ -61,7 +61,8 @@ TEST(EasyFileSource, MissingFileOrFolderFailsWithTheAbsolutePath) {
     tree.folder("folder");
     EXPECT_EQ(open_failure(tree / "missing.txt"),
               "creation of easy_file_sink failed for file: " + (tree / "missing.txt").string());
-    EXPECT_EQ(open_failure(tree / "folder"), "creation of easy_file_sink failed for file: " + (tree / "folder").string());
+    EXPECT_EQ(open_failure(tree / "folder"),
+              "creation of easy_file_sink failed for file: " + (tree / "folder").string());
     EXPECT_EQ(open_failure("missing-of-ovelin.txt"),
               "creation of easy_file_sink failed for file: " + (fs::initial_path() / "missing-of-ovelin.txt").string());
 }
@@ -76,8 +77,7 @@ TEST(EasyFileSource, RelativePathAgainstTheInitialWorkingFolder) {
     std::vector<std::string> lines;
     try {
         lines = lines_of(relative);
-    } catch (const std::string&) {
-    }
+    } catch (const std::string&) {}
     ASSERT_EQ(::chdir(initial.c_str()), 0);
     EXPECT_EQ(lines, std::vector<std::string>{"from data"});
 }

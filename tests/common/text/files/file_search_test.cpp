@@ -67,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
     Trees, ProjectRoot,
     ::testing::Values(
         RootCase{"MarkerWithoutTheProjectFolder", {}, {"p/loomwork.root"}, "p/b/bin", "p/common"},
-        RootCase{"LoomworkFolderBeforeMarkerInOneFolder", {"p/loomwork/common"}, {"p/loomwork.root"}, "p", "p/loomwork/common"},
+        RootCase{"LoomworkFolderBeforeMarkerInOneFolder",
+                 {"p/loomwork/common"},
+                 {"p/loomwork.root"},
+                 "p",
+                 "p/loomwork/common"},
         RootCase{"MarkerBeforeRootfsInOneFolder", {"p/rootfs/common"}, {"p/loomwork.root"}, "p", "p/common"},
         RootCase{"RootfsFolder", {"p/rootfs/common"}, {}, "p/b", "p/rootfs/common"},
         RootCase{"NearMarkerBeatsFarLoomworkFolder", {"p/loomwork/common"}, {"p/b/loomwork.root"}, "p/b", "p/b/common"},
@@ -119,7 +123,8 @@ TEST(SearchFileInSearchPath, FoldersInOrderFileBeforeAlternative) {
     EXPECT_EQ(common::search_file_in_search_path("a.dat", folders, nullptr), tree / "two/a.dat");
     // one/a.txt is an alternative in an earlier folder: it wins over two/a.dat.
     EXPECT_EQ(common::search_file_in_search_path("a.dat", folders, "txt"), tree / "one/a.txt");
-    EXPECT_EQ(common::search_file_in_search_path("a.dat", folders.rbegin(), folders.rend(), ".txt"), tree / "two/a.dat");
+    EXPECT_EQ(common::search_file_in_search_path("a.dat", folders.rbegin(), folders.rend(), ".txt"),
+              tree / "two/a.dat");
 }
 
 TEST(SearchFileInSearchPath, AbsoluteFileIgnoresTheFolders) {

@@ -39,7 +39,8 @@ TEST(RunSystemCommand, GivesTheExitStatusAndPassesUnicodeArguments) {
     test_support::TempTree tree;
     EXPECT_EQ(common::run_system_command(u"exit 7"), 7);
     const std::string folder = tree.root().string();
-    const common::WideString command = u"touch '" + std::u16string(folder.begin(), folder.end()) + u"/\u00E9\U0001F600'";
+    const common::WideString command =
+        u"touch '" + std::u16string(folder.begin(), folder.end()) + u"/\u00E9\U0001F600'";
     EXPECT_EQ(common::run_system_command(command), 0);
     EXPECT_TRUE(fs::exists(tree / "\xC3\xA9\xF0\x9F\x98\x80"));
 }

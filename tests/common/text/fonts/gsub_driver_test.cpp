@@ -42,9 +42,8 @@ TEST(DefaultLayoutEngine, RefusesEveryText) {
     common::SampleFromFontsExtractor fonts;
     for (const char16_t* text : {u"", u"abc"}) {
         common::GlyphRun run;
-        EXPECT_EQ(test_support::thrown_c_string([&] {
-                      common::default_layout_engine().layout(run, text, 12, true, fonts, u"x.ttf.0", 173, 1);
-                  }),
+        EXPECT_EQ(test_support::thrown_c_string(
+                      [&] { common::default_layout_engine().layout(run, text, 12, true, fonts, u"x.ttf.0", 173, 1); }),
                   "Default GlyphLayoutEngine is not implementing the glyph layout. An actual engine must be "
                   "instantiated.");
         EXPECT_TRUE(run.glyphs.empty());

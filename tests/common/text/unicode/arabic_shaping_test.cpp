@@ -27,36 +27,35 @@ TEST_P(ArabicContextualForm, FromTheNeighbours) {
     EXPECT_EQ(common::arabic_contextual_form(c.prev, c.next, c.c), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Neighbours, ArabicContextualForm,
-    ::testing::Values(ContextCase{"BehInitial", 0, 0x0628, 0x0628, 0xFE91},
-                      ContextCase{"BehMedial", 0x0628, 0x0628, 0x0628, 0xFE92},
-                      ContextCase{"BehFinal", 0x0628, 0, 0x0628, 0xFE90},
-                      ContextCase{"BehIsolated", 0, 0, 0x0628, 0xFE8F},
-                      ContextCase{"AfterAlefInitial", 0x0627, 0x0628, 0x0628, 0xFE91},
-                      ContextCase{"ZwjBeforeForcesFinal", kZwj, 0, 0x0628, 0xFE90},
-                      ContextCase{"ZwjAfterForcesInitial", 0, kZwj, 0x0628, 0xFE91},
-                      ContextCase{"HamzaNextNeverJoins", 0, 0x0621, 0x0628, 0xFE8F},
-                      ContextCase{"AlefFinalAfterBeh", 0x0628, 0x0628, 0x0627, 0xFE8E},
-                      ContextCase{"LamAlefIsolated", 0, 0x0627, 0x0644, 0xFEFB},
-                      ContextCase{"LamAlefFinal", 0x0628, 0x0627, 0x0644, 0xFEFC},
-                      ContextCase{"LamAlefFinalAfterZwj", kZwj, 0x0623, 0x0644, 0xFEF8},
-                      ContextCase{"LamAlefHamzaBelow", 0, 0x0625, 0x0644, 0xFEF9},
-                      ContextCase{"LamAlefMaddaFinal", 0x0644, 0x0622, 0x0644, 0xFEF6},
-                      ContextCase{"AlefAfterLamAbsorbed", 0x0644, 0, 0x0627, 0xFFFF},
-                      ContextCase{"LamBeforeOtherLetter", 0, 0x0628, 0x0644, 0xFEDF},
-                      ContextCase{"TatweelIsItself", 0x0628, 0x0628, 0x0640, 0x0640},
-                      ContextCase{"OutsideTheLettersUnchanged", 0x0628, 0x0628, u'a', u'a'},
-                      ContextCase{"DigitUnchanged", 0, 0, 0x0661, 0x0661},
-                      // A letter without forms keeps itself instead of U+0000.
-                      ContextCase{"AlefWaslaKept", 0x0628, 0x0628, 0x0671, 0x0671},
-                      ContextCase{"TtehKept", 0, 0, 0x0679, 0x0679},
-                      ContextCase{"HehYehAboveKept", 0x0628, 0, 0x06C0, 0x06C0},
-                      // A letter that cannot join forward stays final or isolated under a ZWJ.
-                      ContextCase{"AlefBeforeZwjIsolated", 0, kZwj, 0x0627, 0xFE8D},
-                      ContextCase{"AlefBetweenBehAndZwjFinal", 0x0628, kZwj, 0x0627, 0xFE8E},
-                      ContextCase{"HamzaAfterBehIsolated", 0x0628, 0, 0x0621, 0xFE80}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Neighbours, ArabicContextualForm,
+                         ::testing::Values(ContextCase{"BehInitial", 0, 0x0628, 0x0628, 0xFE91},
+                                           ContextCase{"BehMedial", 0x0628, 0x0628, 0x0628, 0xFE92},
+                                           ContextCase{"BehFinal", 0x0628, 0, 0x0628, 0xFE90},
+                                           ContextCase{"BehIsolated", 0, 0, 0x0628, 0xFE8F},
+                                           ContextCase{"AfterAlefInitial", 0x0627, 0x0628, 0x0628, 0xFE91},
+                                           ContextCase{"ZwjBeforeForcesFinal", kZwj, 0, 0x0628, 0xFE90},
+                                           ContextCase{"ZwjAfterForcesInitial", 0, kZwj, 0x0628, 0xFE91},
+                                           ContextCase{"HamzaNextNeverJoins", 0, 0x0621, 0x0628, 0xFE8F},
+                                           ContextCase{"AlefFinalAfterBeh", 0x0628, 0x0628, 0x0627, 0xFE8E},
+                                           ContextCase{"LamAlefIsolated", 0, 0x0627, 0x0644, 0xFEFB},
+                                           ContextCase{"LamAlefFinal", 0x0628, 0x0627, 0x0644, 0xFEFC},
+                                           ContextCase{"LamAlefFinalAfterZwj", kZwj, 0x0623, 0x0644, 0xFEF8},
+                                           ContextCase{"LamAlefHamzaBelow", 0, 0x0625, 0x0644, 0xFEF9},
+                                           ContextCase{"LamAlefMaddaFinal", 0x0644, 0x0622, 0x0644, 0xFEF6},
+                                           ContextCase{"AlefAfterLamAbsorbed", 0x0644, 0, 0x0627, 0xFFFF},
+                                           ContextCase{"LamBeforeOtherLetter", 0, 0x0628, 0x0644, 0xFEDF},
+                                           ContextCase{"TatweelIsItself", 0x0628, 0x0628, 0x0640, 0x0640},
+                                           ContextCase{"OutsideTheLettersUnchanged", 0x0628, 0x0628, u'a', u'a'},
+                                           ContextCase{"DigitUnchanged", 0, 0, 0x0661, 0x0661},
+                                           // A letter without forms keeps itself instead of U+0000.
+                                           ContextCase{"AlefWaslaKept", 0x0628, 0x0628, 0x0671, 0x0671},
+                                           ContextCase{"TtehKept", 0, 0, 0x0679, 0x0679},
+                                           ContextCase{"HehYehAboveKept", 0x0628, 0, 0x06C0, 0x06C0},
+                                           // A letter that cannot join forward stays final or isolated under a ZWJ.
+                                           ContextCase{"AlefBeforeZwjIsolated", 0, kZwj, 0x0627, 0xFE8D},
+                                           ContextCase{"AlefBetweenBehAndZwjFinal", 0x0628, kZwj, 0x0627, 0xFE8E},
+                                           ContextCase{"HamzaAfterBehIsolated", 0x0628, 0, 0x0621, 0xFE80}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ShapeCase {
     const char* name;
@@ -96,9 +95,10 @@ TEST(FromArabicPresentationForms, LettersBackInOrderOrReversed) {
 // Letters with forms and lam-alef pairs come back from their presentation forms. (A diacritic
 // between lam and alef would come back after the pair.)
 TEST(ArabicShaping, RandomTextsRoundTrip) {
-    const WideString letters = u"\u0621\u0622\u0623\u0624\u0625\u0626\u0627\u0628\u0629\u062A\u062F\u0631\u0633"
-                               u"\u0644\u0644\u0644\u0645\u0647\u0648\u0649\u064A\u067E\u0686\u0698\u06A9\u06AF"
-                               u"\u06CC";
+    const WideString letters =
+        u"\u0621\u0622\u0623\u0624\u0625\u0626\u0627\u0628\u0629\u062A\u062F\u0631\u0633"
+        u"\u0644\u0644\u0644\u0645\u0647\u0648\u0649\u064A\u067E\u0686\u0698\u06A9\u06AF"
+        u"\u06CC";
     std::mt19937 random(7);
     for (int round = 0; round < 500; ++round) {
         WideString text;
@@ -138,9 +138,10 @@ TEST(ArabicPredicates, DiacriticsAndJoining) {
         EXPECT_EQ(common::is_arabic_diacritic(c), c >= 0x064B && c <= 0x0652) << std::hex << c;
     for (WideChar c = 0xFE6F; c <= 0xFE80; ++c)
         EXPECT_EQ(common::is_arabic_diacritic(c), c >= 0xFE70 && c <= 0xFE7E && c % 2 == 0) << std::hex << c;
-    const WideString dual = u"\u0626\u0628\u062A\u062B\u062C\u062D\u062E\u0633\u0634\u0635\u0636\u0637\u0638\u0639"
-                            u"\u063A\u0640\u0641\u0642\u0643\u0644\u0645\u0646\u0647\u064A\u067E\u0686\u06A9\u06AF"
-                            u"\u06CC";
+    const WideString dual =
+        u"\u0626\u0628\u062A\u062B\u062C\u062D\u062E\u0633\u0634\u0635\u0636\u0637\u0638\u0639"
+        u"\u063A\u0640\u0641\u0642\u0643\u0644\u0645\u0646\u0647\u064A\u067E\u0686\u06A9\u06AF"
+        u"\u06CC";
     for (WideChar c = 0x0600; c <= 0x06FF; ++c)
         EXPECT_EQ(common::has_arabic_forms(c), dual.find(c) != WideString::npos) << std::hex << c;
     EXPECT_TRUE(common::arabic_letters_join(0x0628, 0x0627));

@@ -50,8 +50,7 @@ TEST_P(CharacterPredicates, TrueExactlyOnTheirRanges) {
 #define LARGE_KANA \
     "3042 3044 3046 3048 304A 3062 3064 3084 3086 3088 308F 30A2 30A4 30A6 30A8 30AA 30C4 30E4 30E6 30E8 30EF"
 #define LATIN_ALNUM "0030-0039 0041-005A 0061-007A 00C0-00DC 00DF-00FC 0152 0153 1E9E"
-#define TEXT_PUNCTUATION \
-    ASCII_MARKS " 2014 2015 2018 2019 201C 201D 2026 203B 3001 3002 3005 3007-3012 3014-3017 3036"
+#define TEXT_PUNCTUATION ASCII_MARKS " 2014 2015 2018 2019 201C 201D 2026 203B 3001 3002 3005 3007-3012 3014-3017 3036"
 #define BASIC_TEXT "0020-007E 00A2 00A3 00A5 00A7 00A9 00AB 00AE 00B0 00B5 00B7 00BB 2022 20AC 2122"
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,15 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
         PredicateCase{"Control", common::is_control_char, "0000-001F 0080-009F"},
         PredicateCase{"Narrow", common::is_narrow_char,
                       "0027-0029 002C 002E 003A 003B 0049 005B 005D 0066 0069 006A 006C 007B-007D 00CC-00CF 00EC-00EF"},
-        PredicateCase{"OpeningOrWord", common::is_opening_or_word_char, "0250-FFFF " LATIN_ALNUM " 0022 0027 0028 003C 005B 007B"},
-        PredicateCase{"ClosingOrWord", common::is_closing_or_word_char, "0250-FFFF " LATIN_ALNUM " 0022 0027 0029 003E 005D 007D"},
+        PredicateCase{"OpeningOrWord", common::is_opening_or_word_char,
+                      "0250-FFFF " LATIN_ALNUM " 0022 0027 0028 003C 005B 007B"},
+        PredicateCase{"ClosingOrWord", common::is_closing_or_word_char,
+                      "0250-FFFF " LATIN_ALNUM " 0022 0027 0029 003E 005D 007D"},
         PredicateCase{"LatinOrArabicLetter", common::is_latin_or_arabic_letter,
                       "0027 002D 0041-005A 0061-007A 00C0-00DC 00DF-00FC 0152 0153 0621-064B FE70 FE80-FEFC"},
         PredicateCase{"TextPunctuation", common::is_text_punctuation, TEXT_PUNCTUATION},
         PredicateCase{"Punctuation", common::is_punctuation_char,
                       ASCII_MARKS " 060C 061B 061F 2010-206F 3000-303F 30FB FF01-FF0F FF1A-FF20 FF3B-FF40 FF5B-FF5E"},
         PredicateCase{"GeneralPunctuation", common::is_general_punctuation, "2010-206F"},
-        PredicateCase{"Bullet", common::is_bullet_symbol, "002A 007E 2022 21D2 25A0 25A1 25BA 25C4 2666 2713 2756 2794"},
+        PredicateCase{"Bullet", common::is_bullet_symbol,
+                      "002A 007E 2022 21D2 25A0 25A1 25BA 25C4 2666 2713 2756 2794"},
         PredicateCase{"HorizontalStroke", common::is_horizontal_stroke_char, "002D 005F 2015 30FC 4E00"},
         PredicateCase{"Currency", common::is_currency_symbol, "20A0-20BA"},
         PredicateCase{"CircledNumber", common::is_circled_number, "2460-2473"},
@@ -82,18 +84,21 @@ INSTANTIATE_TEST_SUITE_P(
         PredicateCase{"JapaneseSymbol", common::is_japanese_symbol,
                       "2103 2190-2193 21D2 21D4 25A0 25A1 25B2 25B3 25BC 25BD 25C6 25C7 25CE 25CF"},
         PredicateCase{"Greek", common::is_greek_letter, "0386 0388-038A 038C 038E-03CE 03D0 03D5 03F8-03FA"},
-        PredicateCase{"Cyrillic", common::is_cyrillic_letter,
-                      "0401-044F 0451-045C 045E 045F 0490-0493 0496 0497 049A-049D 04A2-04B3 04B8-04BB 04D8 04D9 04E8 04E9"},
+        PredicateCase{
+            "Cyrillic", common::is_cyrillic_letter,
+            "0401-044F 0451-045C 045E 045F 0490-0493 0496 0497 049A-049D 04A2-04B3 04B8-04BB 04D8 04D9 04E8 04E9"},
         PredicateCase{"Hebrew", common::is_hebrew_letter, "05D0-05EA 05F0-05F2"},
         PredicateCase{"ThaiChar", common::is_thai_char, "0E01-0E3A 0E3F-0E4C 0E4E-0E5B"},
         PredicateCase{"ThaiLetter", common::is_thai_letter, "0E01-0E3A 0E40-0E44 0E47-0E4C 0E4E 0E50-0E59"},
         PredicateCase{"ThaiSymbol", common::is_thai_symbol, "0E3F 0E45 0E46 0E4F 0E5A 0E5B"},
         PredicateCase{"Hiragana", common::is_hiragana, "3041-3093 309C 309E 30FC 30FD"},
         PredicateCase{"Katakana", common::is_katakana, "30A1-30F6 30FB-30FD 31F0-31FF 32D0-32FE FF65-FF9F"},
-        PredicateCase{"Kana", common::is_kana, "3041-3093 309C 309E 30FC 30FD 30A1-30F6 30FB-30FD 31F0-31FF 32D0-32FE FF65-FF9F"},
+        PredicateCase{"Kana", common::is_kana,
+                      "3041-3093 309C 309E 30FC 30FD 30A1-30F6 30FB-30FD 31F0-31FF 32D0-32FE FF65-FF9F"},
         PredicateCase{"SmallKana", common::is_small_kana, SMALL_KANA},
         PredicateCase{"LargeKana", common::is_large_kana, LARGE_KANA},
-        PredicateCase{"KanaKanjiLookalike", common::is_kana_kanji_lookalike, "25A1 30AA 30AB 30B1 30ED 30F5 30F6 529B 53E3 624D"},
+        PredicateCase{"KanaKanjiLookalike", common::is_kana_kanji_lookalike,
+                      "25A1 30AA 30AB 30B1 30ED 30F5 30F6 529B 53E3 624D"},
         PredicateCase{"HasKanaLookalike", common::has_kana_lookalike,
                       SMALL_KANA " " LARGE_KANA " 25A1 30AA 30AB 30B1 30ED 30F5 30F6 529B 53E3 624D"},
         PredicateCase{"CjkUnified", common::is_cjk_unified_ideograph, "4E00-9FFF"},
@@ -134,19 +139,20 @@ TEST_P(ScriptClasses, FirstRuleThatApplies) {
     EXPECT_EQ(static_cast<int>(common::character_script_class(GetParam().c)), GetParam().script);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Characters, ScriptClasses,
-    ::testing::Values(ScriptCase{0x0020, 0}, ScriptCase{0x002C, 10}, ScriptCase{0x0061, 5}, ScriptCase{0x00C0, 5},
-                      ScriptCase{0x0627, 1}, ScriptCase{0x060C, 10}, ScriptCase{0x08FF, 1}, ScriptCase{0xFEFF, 1},
-                      ScriptCase{0x0E01, 6}, ScriptCase{0x03A9, 7}, ScriptCase{0x0416, 8}, ScriptCase{0x05D0, 9},
-                      ScriptCase{0xAC00, 4}, ScriptCase{0xD7A3, 4}, ScriptCase{0x30A2, 3}, ScriptCase{0x30FB, 10},
-                      ScriptCase{0x4E00, 2}, ScriptCase{0x3400, 2}, ScriptCase{0x0250, 0}, ScriptCase{0xFF21, 0},
-                      ScriptCase{0x3001, 10}, ScriptCase{0xD7A4, 0}),
-    [](const auto& info) {
-        char name[16];
-        std::snprintf(name, sizeof name, "U%04X", static_cast<unsigned>(info.param.c));
-        return std::string(name);
-    });
+INSTANTIATE_TEST_SUITE_P(Characters, ScriptClasses,
+                         ::testing::Values(ScriptCase{0x0020, 0}, ScriptCase{0x002C, 10}, ScriptCase{0x0061, 5},
+                                           ScriptCase{0x00C0, 5}, ScriptCase{0x0627, 1}, ScriptCase{0x060C, 10},
+                                           ScriptCase{0x08FF, 1}, ScriptCase{0xFEFF, 1}, ScriptCase{0x0E01, 6},
+                                           ScriptCase{0x03A9, 7}, ScriptCase{0x0416, 8}, ScriptCase{0x05D0, 9},
+                                           ScriptCase{0xAC00, 4}, ScriptCase{0xD7A3, 4}, ScriptCase{0x30A2, 3},
+                                           ScriptCase{0x30FB, 10}, ScriptCase{0x4E00, 2}, ScriptCase{0x3400, 2},
+                                           ScriptCase{0x0250, 0}, ScriptCase{0xFF21, 0}, ScriptCase{0x3001, 10},
+                                           ScriptCase{0xD7A4, 0}),
+                         [](const auto& info) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U%04X", static_cast<unsigned>(info.param.c));
+    return std::string(name);
+});
 
 TEST(GlyphClass, AsciiFullwidthVerticalOther) {
     EXPECT_EQ(common::glyph_class(0x3001), 3);
@@ -203,7 +209,8 @@ TEST_P(SpecialCharConsistency, ChecksNeighboursAndReportsTheFirstFault) {
     const auto& c = GetParam();
     std::ostringstream report;
     EXPECT_EQ(common::check_special_char_consistency(c.text, &report), c.consistent);
-    EXPECT_EQ(report.str(), c.report.empty() ? "" : "found an error while checking for special charconsistency : " + c.report + "\n");
+    EXPECT_EQ(report.str(),
+              c.report.empty() ? "" : "found an error while checking for special charconsistency : " + c.report + "\n");
     EXPECT_EQ(common::check_special_char_consistency(c.text, nullptr), c.consistent);
 }
 
@@ -214,8 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ConsistencyCase{"LoneComma", u",", true, ""}, ConsistencyCase{"Empty", u"", true, ""},
                       ConsistencyCase{"CommaFirstBeforeKana", u",\u3042", false, ",\xE3\x81\x82"},
                       ConsistencyCase{"FullwidthCommaAmongKana", u"\u3042\uFF0C\u3042", true, ""},
-                      ConsistencyCase{"FullwidthCommaAmongLatin", u"a\uFF0Cb", false, "a\xEF\xBC\x8C" "b"},
-                      ConsistencyCase{"VerticalMarkFirst", u"\uFE10a", false, "\xEF\xB8\x90" "a"},
+                      ConsistencyCase{"FullwidthCommaAmongLatin", u"a\uFF0Cb", false,
+                                      "a\xEF\xBC\x8C"
+                                      "b"},
+                      ConsistencyCase{"VerticalMarkFirst", u"\uFE10a", false,
+                                      "\xEF\xB8\x90"
+                                      "a"},
                       ConsistencyCase{"VerticalMarkAfterLetter", u"a\uFE10", true, ""},
                       ConsistencyCase{"CommaLastAfterKana", u"\u3042\u3042,", false, "\xE3\x81\x82,"},
                       ConsistencyCase{"RightNeighbourRescues", u"\u3042,a", true, ""},

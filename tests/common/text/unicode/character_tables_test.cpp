@@ -36,7 +36,8 @@ TEST_P(ArabicPresentationFormRows, GiveLettersAndForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ArabicPresentationFormRows,
-    ::testing::Values(FormCase{"LamInitial", 0xFEDF, u"\u0644", 1}, FormCase{"LamAlefIsolated", 0xFEFB, u"\u0644\u0627", 0},
+    ::testing::Values(FormCase{"LamInitial", 0xFEDF, u"\u0644", 1},
+                      FormCase{"LamAlefIsolated", 0xFEFB, u"\u0644\u0627", 0},
                       FormCase{"LamAlefFinal", 0xFEFC, u"\u0644\u0627", 3},
                       FormCase{"LamAlefMaddaIsolated", 0xFEF5, u"\u0644\u0622", 0},
                       FormCase{"LamAlefHamzaBelowFinal", 0xFEFA, u"\u0644\u0625", 3},
@@ -52,13 +53,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ArabicPresentationForms, CharactersWithoutEntryThrowTheirTexts) {
     using test_support::thrown_c_string;
     using test_support::thrown_string;
-    EXPECT_EQ(thrown_c_string([] { arabic_forms().arabic_base_letter(0xFE71); }), "error, not a presentation character");
-    EXPECT_EQ(thrown_c_string([] { arabic_forms().arabic_base_letter(0xFB8C); }), "error, not a presentation character");
+    EXPECT_EQ(thrown_c_string([] { arabic_forms().arabic_base_letter(0xFE71); }),
+              "error, not a presentation character");
+    EXPECT_EQ(thrown_c_string([] { arabic_forms().arabic_base_letter(0xFB8C); }),
+              "error, not a presentation character");
     EXPECT_EQ(thrown_string([] { arabic_forms().arabic_presentation_form(0xFB8C); }),
               "error, arabic character without a presentation form (64396)");
     // The database's initial and medial forms of alef maksura are left out.
-    EXPECT_EQ(thrown_c_string([] { arabic_forms().arabic_base_letter(0xFBE8); }), "error, not a presentation character");
-    EXPECT_EQ(thrown_c_string([] { arabic_forms().arabic_base_letter(0x0627); }), "error, not a presentation character");
+    EXPECT_EQ(thrown_c_string([] { arabic_forms().arabic_base_letter(0xFBE8); }),
+              "error, not a presentation character");
+    EXPECT_EQ(thrown_c_string([] { arabic_forms().arabic_base_letter(0x0627); }),
+              "error, not a presentation character");
 }
 
 // Presentation Forms-B lays the letters U+0621..064A (no tatweel) out in order from U+FE80: one
@@ -99,22 +104,23 @@ TEST_P(DecompositionRows, HoldTheNormalizedString) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, DecompositionRows,
-    ::testing::Values(DecompositionCase{"LamAlefMadda", 0xFEF5, u"\u0644\u0622"},
-                      DecompositionCase{"AlefIsolated", 0xFE8D, u"\u0627"}, DecompositionCase{"FiLigature", 0xFB01, u"fi"},
-                      DecompositionCase{"SquareApaato", 0x3300, u"\u30A2\u30D1\u30FC\u30C8"},
-                      DecompositionCase{"DzCaron", 0x01C4, u"D\u017D"},
-                      DecompositionCase{"HangulStaysPrecomposed", 0x320E, u"(\uAC00)"},
-                      DecompositionCase{"LongestRow", 0xFDFA,
-                                        u"\u0635\u0644\u0649 \u0627\u0644\u0644\u0647 \u0639\u0644\u064A\u0647 "
-                                        u"\u0648\u0633\u0644\u0645"},
-                      DecompositionCase{"EnQuadCanonicalOnly", 0x2000, u"\u2002"},
-                      DecompositionCase{"EmQuadCanonicalOnly", 0x2001, u"\u2003"},
-                      DecompositionCase{"GreekOxiaCanonicalOnly", 0x1FFD, u"\u00B4"},
-                      DecompositionCase{"DialytikaVariaCanonicalOnly", 0x1FEE, u"\u0385"},
-                      DecompositionCase{"NoBreakSpace", 0x00A0, u" "}, DecompositionCase{"AngstromSign", 0x212B, u"\u00C5"},
-                      DecompositionCase{"CompatibilityIdeographBeyondBmp", 0xFA6C, u"\U000242EE"},
-                      DecompositionCase{"EAcuteHasNoRow", 0x00E9, u""}, DecompositionCase{"LetterAHasNoRow", 0x0041, u""},
-                      DecompositionCase{"HangulSyllableHasNoRow", 0xAC00, u""}),
+    ::testing::Values(
+        DecompositionCase{"LamAlefMadda", 0xFEF5, u"\u0644\u0622"},
+        DecompositionCase{"AlefIsolated", 0xFE8D, u"\u0627"}, DecompositionCase{"FiLigature", 0xFB01, u"fi"},
+        DecompositionCase{"SquareApaato", 0x3300, u"\u30A2\u30D1\u30FC\u30C8"},
+        DecompositionCase{"DzCaron", 0x01C4, u"D\u017D"},
+        DecompositionCase{"HangulStaysPrecomposed", 0x320E, u"(\uAC00)"},
+        DecompositionCase{"LongestRow", 0xFDFA,
+                          u"\u0635\u0644\u0649 \u0627\u0644\u0644\u0647 \u0639\u0644\u064A\u0647 "
+                          u"\u0648\u0633\u0644\u0645"},
+        DecompositionCase{"EnQuadCanonicalOnly", 0x2000, u"\u2002"},
+        DecompositionCase{"EmQuadCanonicalOnly", 0x2001, u"\u2003"},
+        DecompositionCase{"GreekOxiaCanonicalOnly", 0x1FFD, u"\u00B4"},
+        DecompositionCase{"DialytikaVariaCanonicalOnly", 0x1FEE, u"\u0385"},
+        DecompositionCase{"NoBreakSpace", 0x00A0, u" "}, DecompositionCase{"AngstromSign", 0x212B, u"\u00C5"},
+        DecompositionCase{"CompatibilityIdeographBeyondBmp", 0xFA6C, u"\U000242EE"},
+        DecompositionCase{"EAcuteHasNoRow", 0x00E9, u""}, DecompositionCase{"LetterAHasNoRow", 0x0041, u""},
+        DecompositionCase{"HangulSyllableHasNoRow", 0xAC00, u""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DecompositionTable, FullwidthFormsNormalizeToAsciiAndRowsNeverMapToThemselves) {

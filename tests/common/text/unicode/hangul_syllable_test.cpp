@@ -22,7 +22,8 @@ TEST(HangulSyllable, AllSyllablesSplitAndRecompose) {
                 const HangulSyllable h(static_cast<WideChar>(code));
                 if (h.initial != l || h.medial != v || h.final != t) ++wrong;
                 if (h.compose() != code) ++wrong;
-                if (HangulSyllable(l, static_cast<std::int16_t>(v), static_cast<std::int16_t>(t)).compose() != code) ++wrong;
+                if (HangulSyllable(l, static_cast<std::int16_t>(v), static_cast<std::int16_t>(t)).compose() != code)
+                    ++wrong;
             }
     EXPECT_EQ(code, 0xD7A4u);
     EXPECT_EQ(wrong, 0);
@@ -90,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LookalikeCase{"EAndAe", syllable(3, 5, 0), {syllable(3, 1, 0)}},
                       LookalikeCase{"EoToA", syllable(3, 4, 0), {syllable(3, 0, 0)}},
                       LookalikeCase{"EuToOAndU", syllable(2, 18, 0), {syllable(2, 8, 0), syllable(2, 13, 0)}},
-                      LookalikeCase{"FinalMieumLast", syllable(12, 0, 16),
+                      LookalikeCase{"FinalMieumLast",
+                                    syllable(12, 0, 16),
                                     {syllable(14, 0, 16), syllable(12, 4, 16), syllable(12, 0, 17)}},
                       LookalikeCase{"FinalRieulMieum", syllable(1, 2, 10), {syllable(1, 2, 11)}},
                       LookalikeCase{"FinalJieut", syllable(1, 2, 22), {syllable(1, 2, 23)}},

@@ -15,11 +15,13 @@ using common::WideChar;
 using common::WideString;
 
 TEST(ToRotatedChar, RotatedAsItIsAsAsciiOrUpright) {
-    const WideString as_it_is = u"Az09\u00D7\u00C0\u00FC\u0152\u1E9E()[]_{}\u2013\u2014\u2025\u2026\u3008\u3011\u3014\u3017\u30FC";
+    const WideString as_it_is =
+        u"Az09\u00D7\u00C0\u00FC\u0152\u1E9E()[]_{}\u2013\u2014\u2025\u2026\u3008\u3011\u3014\u3017\u30FC";
     for (const WideChar c : as_it_is) EXPECT_EQ(common::to_rotated_char(c), (RotatedChar{c, true})) << std::hex << c;
     const WideString ascii_of = u"\uFE59(\uFF08(\uFE5A)\uFF09)\uFF3B[\uFF3D]\uFF5B{\uFF5D}";
     for (std::size_t i = 0; i < ascii_of.size(); i += 2)
-        EXPECT_EQ(common::to_rotated_char(ascii_of[i]), (RotatedChar{ascii_of[i + 1], true})) << std::hex << ascii_of[i];
+        EXPECT_EQ(common::to_rotated_char(ascii_of[i]), (RotatedChar{ascii_of[i + 1], true}))
+            << std::hex << ascii_of[i];
     const WideString upright = u"\u3042\u00DD\u3012\u3013\u3018\u2015!,\uFF01\u4E00";
     for (const WideChar c : upright) EXPECT_EQ(common::to_rotated_char(c), (RotatedChar{c, false})) << std::hex << c;
 }
@@ -50,18 +52,21 @@ struct ParseCase {
 
 class ParseRotatedText : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseRotatedText, GivesTheRecords) { EXPECT_EQ(common::parse_rotated_text(GetParam().text), GetParam().records); }
+TEST_P(ParseRotatedText, GivesTheRecords) {
+    EXPECT_EQ(common::parse_rotated_text(GetParam().text), GetParam().records);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseRotatedText,
-    ::testing::Values(ParseCase{"Empty", u"", {}},
-                      ParseCase{"MiddleRotated", u"arotated(b)c", {{u'a', false}, {u'b', true}, {u'c', false}}},
-                      ParseCase{"RotatedClosingParenthesis", u"rotated())", {{u')', true}}},
-                      ParseCase{"PrefixOnlyIsPlain",
-                                u"rotate(",
-                                {{u'r', false}, {u'o', false}, {u't', false}, {u'a', false}, {u't', false}, {u'e', false},
-                                 {u'(', false}}},
-                      ParseCase{"TwoInARow", u"rotated(\u3042)rotated(1)", {{0x3042, true}, {u'1', true}}}),
+    ::testing::Values(
+        ParseCase{"Empty", u"", {}},
+        ParseCase{"MiddleRotated", u"arotated(b)c", {{u'a', false}, {u'b', true}, {u'c', false}}},
+        ParseCase{"RotatedClosingParenthesis", u"rotated())", {{u')', true}}},
+        ParseCase{
+            "PrefixOnlyIsPlain",
+            u"rotate(",
+            {{u'r', false}, {u'o', false}, {u't', false}, {u'a', false}, {u't', false}, {u'e', false}, {u'(', false}}},
+        ParseCase{"TwoInARow", u"rotated(\u3042)rotated(1)", {{0x3042, true}, {u'1', true}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseRotatedText, UnmatchedGroupThrowsTheWholeText) {
