@@ -50,12 +50,29 @@ int ring_distance_to_black(const Image& image, int x, int y, int limit);
 // height; both binary with rows at bit 0, other at least as large.
 long long count_uncovered_packed(const Image& image, const Image& other);
 
+// Black pixels of an image in 64 bits: set bits of a binary image (from its bit offset), zero
+// bytes of a grey one, 0 for other types.
+long long count_black(const Image& image);
+
 // The four moment statistics from the sums over n black pixels: means sum / n and deviations
 // sqrt((sum of squares - sum * sum / n) / n) + 0.25, in double; all four 0 when n is 0 or
 // either variance comes out negative.
 void finish_black_moments(unsigned long long n, unsigned long long sum_x, unsigned long long sum_y,
                           unsigned long long sum_x_squared, unsigned long long sum_y_squared, double& mean_x,
                           double& mean_y, double& deviation_x, double& deviation_y);
+
+// Copies every row of a grey image into the grey image out (of its size), then calls
+// f(above, here, below, out_row) for each row between the first and the last.
+template <class F>
+void for_inner_grey_rows(const Image& image, BasicImage& out, F f) {
+    const int h = image.height();
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* here = image.row(y);
+        unsigned char* row = out.row(y);
+        for (int x = 0; x < image.width(); ++x) row[x] = here[x];
+        if (y > 0 && y + 1 < h) f(image.row(y - 1), here, image.row(y + 1), row);
+    }
+}
 
 }  // namespace imageutils_internal
 }  // namespace common
