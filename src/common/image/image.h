@@ -360,6 +360,33 @@ public:
     void fill_rows_with_run(int n);
     void fill_columns_with_run(int n);
 
+    // Black-ratio control (black_ratio_control.cpp). The black ratio is black pixels / (width x
+    // height). The search tries at most eight thresholds by bisection from 127 (a byte at or
+    // below the threshold turns black) and keeps the one whose ratio is nearest the wanted one,
+    // the earlier on a tie.
+    // This image (binary or grey) is blurred by gaussian_blur with sigma and replaced by the blur
+    // thresholded at the best threshold: it becomes binary. Throws for sigma < 1.
+    void threshold_by_black_ratio(int sigma, double wanted_ratio);
+    // The best threshold of this grey, non-empty image (throws otherwise); the image is unchanged.
+    unsigned char find_threshold_for_black_ratio(double wanted_ratio) const;
+    // Binary: eroded (too black) or dilated (too white) one 3 x 3 step at a time while the ratio
+    // stays on its side of target -/+ tolerance; where one more step would cross, the last step is
+    // threshold_by_black_ratio(sigma, target) instead. False, unchanged, when the image has no
+    // black pixel; true otherwise. Throws on other types and for a negative tolerance.
+    bool adjust_black_ratio_morphologically(double target, double tolerance, int sigma);
+
+    // Dilation distances (dilation_distances.cpp) between binary images of one size (throws
+    // otherwise). The smallest number of 3 x 3 dilations, up to limit, after which each image
+    // covers the other's black pixels (the larger of the two counts).
+    int dilation_distance(const Image& other, int limit) const;
+    // Whether each image, grown steps times by dilate_with_border, covers the other's black
+    // pixels at the same coordinates (a pixel at (x, y) is covered by black in columns x - 2 steps
+    // .. x and rows y - 2 steps .. y).
+    bool is_within_dilation(const Image& other, int steps) const;
+    // The larger of: the dilate_with_border passes of third, up to limit, until it covers this
+    // image's black pixels; and those of first until it covers second's (the pairs of one size).
+    int dilation_distance_of_pairs(const Image& first, const Image& second, const Image& third, int limit) const;
+
     int height() const override { return image_height; }
     int width() const override { return image_width; }
     int bytes_per_line() const override { return stride; }

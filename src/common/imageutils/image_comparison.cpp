@@ -70,6 +70,20 @@ int channel_difference(unsigned int a, unsigned int b) {
 
 namespace imageutils_internal {
 
+long long count_black(const Image& image) {
+    long long count = 0;
+    if (image.image_type() == IMAGE_BINARY) {
+        for (int y = 0; y < image.height(); ++y)
+            count += bits::count_set_bits(image.row(y), image.bit_offset(), image.width());
+    } else if (image.image_type() == IMAGE_GRAY) {
+        for (int y = 0; y < image.height(); ++y) {
+            const unsigned char* r = image.row(y);
+            for (int x = 0; x < image.width(); ++x) count += r[x] == 0 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 long long count_uncovered_packed(const Image& image, const Image& other) {
     long long count = 0;
     for (int y = 0; y < image.height(); ++y)
