@@ -12,17 +12,6 @@ namespace {
 using common::BasicImage;
 using namespace imageutils_test;
 
-// A grey picture: '#' 0 (black), '.' 255 (white), 'o' 128.
-BasicImage grey_picture(const std::vector<std::string>& rows) {
-    BasicImage image(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()), common::IMAGE_GRAY);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-            image.set_pixel(x, y, c == '#' ? 0 : c == '.' ? 255 : 128);
-        }
-    return image;
-}
-
 using Points = std::vector<std::pair<int, int>>;
 
 struct Trace {

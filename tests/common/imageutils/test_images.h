@@ -60,6 +60,17 @@ inline BasicImage random_image(common::ImageType type, int width, int height, un
     return type == common::IMAGE_BINARY ? random_binary(width, height, seed) : random_bytes(type, width, height, seed);
 }
 
+// A grey picture: '#' 0 (black), '.' 255 (white), 'o' 128 (neither).
+inline BasicImage grey_picture(const std::vector<std::string>& rows) {
+    BasicImage image(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()), common::IMAGE_GRAY);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+            image.set_pixel(x, y, c == '#' ? 0 : c == '.' ? 255 : 128);
+        }
+    return image;
+}
+
 // Every pixel value, rows outer.
 inline std::vector<unsigned> pixels_of(const common::Image& image) {
     std::vector<unsigned> values;
