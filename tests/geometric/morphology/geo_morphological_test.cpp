@@ -12,6 +12,7 @@
 #include "common/image/geometricexception.h"
 #include "geometric/morphology/geo_morph_bar_extractor.h"
 #include "geometric/morphology/geo_morph_iterative_dilation.h"
+#include "support/binary_pictures.h"
 
 namespace {
 
@@ -30,22 +31,8 @@ BasicImage random_binary(int width, int height, std::uint32_t seed, unsigned den
     return image;
 }
 
-BasicImage from_rows(const std::vector<std::string>& rows) {
-    BasicImage image(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()), common::IMAGE_BINARY);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) image.set_pixel(x, y, rows[y][x] == '#');
-    return image;
-}
-
-std::vector<std::string> to_rows(const BasicImage& image) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < image.height(); ++y) {
-        std::string row;
-        for (int x = 0; x < image.width(); ++x) row += image.get_pixel(x, y) ? '#' : '.';
-        rows.push_back(row);
-    }
-    return rows;
-}
+using test_support::from_strings;
+using test_support::to_strings;
 
 // ---- Run operations against a per-pixel reference --------------------------------------
 
@@ -138,10 +125,10 @@ class RowExamples : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(RowExamples, GiveTheExpectedRow) {
     const RowCase c = GetParam();
-    BasicImage image = from_rows({c.before});
+    BasicImage image = from_strings({c.before});
     GeoMorphological morph;
     apply(morph, image, c.op, c.n, true);
-    EXPECT_EQ(to_rows(image)[0], c.after);
+    EXPECT_EQ(to_strings(image)[0], c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RowExamples,
@@ -178,16 +165,16 @@ TEST(RegionForms, RunColumnsAreImageColumns) {
 // ---- 3 x 3 neighbour dilation ------------------------------------------------------------
 
 TEST(DilateXY, LonePixelBecomesARingAndAPairABlock) {
-    const BasicImage lone = from_rows({".....", ".....", "..#..", ".....", "....."});
+    const BasicImage lone = from_strings({".....", ".....", "..#..", ".....", "....."});
     BasicImage ring;
     GeoMorphological::dilate_xy(lone, ring);
-    EXPECT_EQ(to_rows(ring), (std::vector<std::string>{".....", ".###.", ".#.#.", ".###.", "....."}));
+    EXPECT_EQ(to_strings(ring), (std::vector<std::string>{".....", ".###.", ".#.#.", ".###.", "....."}));
     EXPECT_EQ(ring.x_resolution(), 300);
 
-    const BasicImage pair = from_rows({"......", "......", "..##..", "......", "......"});
+    const BasicImage pair = from_strings({"......", "......", "..##..", "......", "......"});
     BasicImage block;
     GeoMorphological::dilate_xy(pair, block);
-    EXPECT_EQ(to_rows(block), (std::vector<std::string>{"......", ".####.", ".####.", ".####.", "......"}));
+    EXPECT_EQ(to_strings(block), (std::vector<std::string>{"......", ".####.", ".####.", ".####.", "......"}));
 }
 
 // Every pixel of the stride with a black 8-neighbour, ORed into what the output held.
@@ -229,13 +216,13 @@ TEST(DilateXY, OutputTooSmallIsResized) {
 // ---- Iterative dilation ------------------------------------------------------------------
 
 TEST(IterativeDilation, RingThenFilledBlockInTheCallersImage) {
-    BasicImage image = from_rows({".......", ".......", ".......", "...#...", ".......", ".......", "......."});
+    BasicImage image = from_strings({".......", ".......", ".......", "...#...", ".......", ".......", "......."});
     geometric::GeoMorphIterativeDilation once(1, false);
     once.dilate_image_iterative(image);
-    EXPECT_EQ(to_rows(image)[3], "..#.#..");
-    BasicImage twice = from_rows({".......", ".......", ".......", "...#...", ".......", ".......", "......."});
+    EXPECT_EQ(to_strings(image)[3], "..#.#..");
+    BasicImage twice = from_strings({".......", ".......", ".......", "...#...", ".......", ".......", "......."});
     geometric::GeoMorphIterativeDilation(2, false).dilate_image_iterative(twice);
-    EXPECT_EQ(to_rows(twice),
+    EXPECT_EQ(to_strings(twice),
               (std::vector<std::string>{".......", ".#####.", ".#####.", ".#####.", ".#####.", ".#####.", "......."}));
 }
 
