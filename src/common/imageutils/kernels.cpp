@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/image/geometricexception.h"
+#include "common/imageutils/weighted_sums.h"
 #include "geometric/primitives/int_conversion.h"
 
 namespace common {
@@ -81,20 +82,44 @@ Matrix convolve(const Matrix& input, Matrix kernel) {
     const long long c = static_cast<long long>(columns);
 
     Matrix result(rows, std::vector<double>(columns, 0.0));
+    // Columns whose taps all lie inside a row; the columns before and after them are summed
+    // tap by tap, skipping the taps outside.
+    const long long reach_right = static_cast<long long>(kernel_columns) - 1 - centre_column;
+    const long long first = std::min(centre_column, c);
+    const long long last = std::max(first, std::min(c, c - reach_right));
+    std::vector<const double*> sources, taps;
+    std::vector<long long> shifts;
+    std::vector<double> weights;
     for (std::size_t i = 0; i < rows; ++i) {
         double* out = result[i].data();
+        sources.clear();
+        shifts.clear();
+        weights.clear();
         for (std::size_t a = 0; a < kernel_rows; ++a) {
             const long long r = static_cast<long long>(i + a) - centre_row;
             if (r < 0 || r >= static_cast<long long>(rows)) continue;
-            const double* in = input[static_cast<std::size_t>(r)].data();
             for (std::size_t b = 0; b < kernel_columns; ++b) {
-                const double w = kernel[a][b];
-                const long long shift = static_cast<long long>(b) - centre_column;
-                // The columns j whose input column j + shift lies inside the input.
-                const long long first = std::max(0LL, -shift), last = std::min(c, c - shift);
-                for (long long j = first; j < last; ++j) out[j] += w * in[j + shift];
+                sources.push_back(input[static_cast<std::size_t>(r)].data());
+                shifts.push_back(static_cast<long long>(b) - centre_column);
+                weights.push_back(kernel[a][b]);
             }
         }
+        if (last > first) {
+            taps.resize(sources.size());
+            for (std::size_t t = 0; t < sources.size(); ++t) taps[t] = sources[t] + first + shifts[t];
+            weighted::sum_of_rows(taps.data(), weights.data(), static_cast<int>(taps.size()), out + first,
+                                  static_cast<int>(last - first));
+        }
+        auto edge = [&](long long j) {
+            double sum = 0.0;
+            for (std::size_t t = 0; t < sources.size(); ++t) {
+                const long long column = j + shifts[t];
+                if (column >= 0 && column < c) sum += weights[t] * sources[t][column];
+            }
+            out[j] = sum;
+        };
+        for (long long j = 0; j < first; ++j) edge(j);
+        for (long long j = last; j < c; ++j) edge(j);
     }
     return result;
 }

@@ -137,6 +137,26 @@ struct ConvolveCase {
 
 class Convolve : public ::testing::TestWithParam<ConvolveCase> {};
 
+// The rotated kernel's taps summed into each cell in order, rows then columns.
+Matrix convolved_in_order(const Matrix& in, const Matrix& k) {
+    const int R = static_cast<int>(in.size()), C = static_cast<int>(in[0].size());
+    const int kr = static_cast<int>(k.size()), kc = static_cast<int>(k[0].size());
+    Matrix out(static_cast<std::size_t>(R), std::vector<double>(static_cast<std::size_t>(C), 0.0));
+    for (int i = 0; i < R; ++i)
+        for (int j = 0; j < C; ++j) {
+            double sum = 0;
+            for (int a = 0; a < kr; ++a)
+                for (int b = 0; b < kc; ++b) {
+                    const int r = i + a - kr / 2, c = j + b - kc / 2;
+                    if (r >= 0 && r < R && c >= 0 && c < C)
+                        sum += k[static_cast<std::size_t>(kr - 1 - a)][static_cast<std::size_t>(kc - 1 - b)] *
+                               in[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+                }
+            out[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = sum;
+        }
+    return out;
+}
+
 TEST_P(Convolve, EqualsTheDefinitionWithZeroOutside) {
     const ConvolveCase c = GetParam();
     const Matrix in = random_matrix(c.rows, c.columns, 1), k = random_matrix(c.kernel_rows, c.kernel_columns, 2);
@@ -144,6 +164,7 @@ TEST_P(Convolve, EqualsTheDefinitionWithZeroOutside) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < got.size(); ++i)
         for (std::size_t j = 0; j < got[i].size(); ++j) EXPECT_NEAR(got[i][j], want[i][j], 1e-9) << i << "," << j;
+    EXPECT_EQ(got, convolved_in_order(in, k)) << "every cell summed in the kernel's order";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Convolve,
