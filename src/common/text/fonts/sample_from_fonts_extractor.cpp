@@ -40,6 +40,7 @@ SampleFromFontsExtractor::~SampleFromFontsExtractor() { faceCache_.clear(); }
 boost::shared_ptr<SampleFromFontsExtractor> SampleFromFontsExtractor::clone() const {
     auto copy = boost::make_shared<SampleFromFontsExtractor>();
     copy->registeredFonts_ = registeredFonts_;
+    copy->blurKernelCache_ = blurKernelCache_;
     copy->glyphCharacterCache_ = glyphCharacterCache_;
     copy->resolution_ = resolution_;
     copy->randomEngine_ = randomEngine_;
@@ -120,6 +121,14 @@ void SampleFromFontsExtractor::set_resolution(int dots_per_inch) {
     if (dots_per_inch == resolution_) return;
     faceCache_.clear();
     resolution_ = dots_per_inch;
+}
+
+const SampleFromFontsExtractor::KernelPair& SampleFromFontsExtractor::blur_kernels(double sigma) {
+    const auto cached = blurKernelCache_.find(sigma);
+    if (cached != blurKernelCache_.end()) return cached->second;
+    KernelPair kernels;
+    make_gaussian_kernels(kernels.first, kernels.second, sigma);
+    return blurKernelCache_.emplace(sigma, std::move(kernels)).first->second;
 }
 
 SampleFromFontsExtractor::GlyphCharacterMap& SampleFromFontsExtractor::cached_glyph_character_map(

@@ -21,6 +21,7 @@
 #include "api/ovelin_export.h"
 #include "common/image/image.h"
 #include "common/image/random_generator.h"
+#include "common/imageutils/kernels.h"
 #include "common/text/fonts/face_info.h"
 #include "common/text/fonts/free_type_library.h"
 #include "common/text/fonts/glyph_run.h"
@@ -33,6 +34,8 @@ namespace common {
 class OVELIN_API SampleFromFontsExtractor {
 public:
     using GlyphCharacterMap = std::unordered_map<std::uint32_t, WideChar>;
+    // The x kernel (a column) and the y kernel (a row) of a Gaussian blur.
+    using KernelPair = std::pair<Matrix, Matrix>;
 
     // A FreeType library, the base substitution driver, 300 dpi, the random engine at state 0.
     // Throws the plain text "error while initializing free-type library".
@@ -42,7 +45,7 @@ public:
     SampleFromFontsExtractor& operator=(const SampleFromFontsExtractor&) = delete;
 
     // A new holder with its own library and base driver, carrying this one's registrations,
-    // glyph-to-character maps, resolution and random state; it loads its faces anew.
+    // blur kernels, glyph-to-character maps, resolution and random state; it loads its faces anew.
     boost::shared_ptr<SampleFromFontsExtractor> clone() const;
 
     // ---- Fonts and faces ---------------------------------------------------------------------
@@ -81,6 +84,10 @@ public:
     // A resolution other than the present one empties the face cache; faces load at it from then on.
     void set_resolution(int dots_per_inch);
     int resolution() const { return resolution_; }
+
+    // The Gaussian kernels of make_gaussian_kernels for exactly this sigma, made once and kept.
+    // Throws geometric::Geometricexception for a sigma that is not positive; nothing is kept then.
+    const KernelPair& blur_kernels(double sigma);
 
     // Glyph index to character of the face, walked from its character map once and cached; where
     // several characters share a glyph, the highest. Characters beyond U+FFFF are left out.
@@ -136,11 +143,14 @@ public:
     // glyph 0, a glyph without ink, a bitmap conversion that failed (its code is printed as
     // "error in freetype: <code>"), or a blur that leaves no black pixel. In turn: rotated by
     // angle (radians) and slanted by 0.2 when oblique, in FreeType's 16.16 matrix; bold: grown by
-    // one pixel on every side and dilated; jittered when jitter_ratio is not 0; blurred with the
-    // Gaussian of blur_sigma and thresholded at 128 when blur_sigma is not 0; its black share
-    // moved towards black_ratio_factor by a random amount when that is not 1.0 (two draws of the
-    // holder's random engine). Throws std::string "error in FT_Load_Glyph, code=<code>" when the
-    // glyph cannot be loaded, and what face loading throws.
+    // one pixel on every side and dilated; jittered (jitter_pixels, trunc(jitter_distance)) when
+    // jitter_ratio is not 0; blurred with the Gaussian of blur_sigma and thresholded at 128 in an
+    // image trunc(2 sigma + 1) larger on every side, at 300 dpi, when blur_sigma is not 0; its
+    // black share moved by adjust_black_ratio with a factor drawn between black_ratio_factor and 1
+    // and a blur strength of 1 to 3 when that is not 1.0 (two draws of the holder's random
+    // engine, and only then). Throws std::string "error in FT_Load_Glyph, code=<code>" when the
+    // glyph cannot be loaded, geometric::Geometricexception for a negative blur_sigma, and what
+    // face loading throws.
     boost::shared_ptr<BasicImage> render_character_sample(std::uint32_t glyph, std::uint32_t points, bool bold,
                                                           double angle, const WideString& font_key, double blur_sigma,
                                                           double jitter_distance, double jitter_ratio, bool oblique,
@@ -155,11 +165,15 @@ private:
     };
 
     GlyphCharacterMap& cached_glyph_character_map(std::uint32_t points, const WideString& font_key);
+    // The binary image blurred with the Gaussian of sigma in a grey image trunc(2 sigma + 1)
+    // larger on every side and thresholded at 128; empty when no black pixel is left.
+    boost::shared_ptr<BasicImage> blur_and_threshold(const BasicImage& image, double sigma);
 
     boost::shared_ptr<FreeTypeLibrary> library_;
     boost::shared_ptr<GSUB_driver> gsubDriver_;
     std::unordered_map<FaceKey, boost::shared_ptr<FaceInfo>, FaceKeyHash> faceCache_;
     std::unordered_map<WideString, RegisteredFont> registeredFonts_;
+    std::unordered_map<double, KernelPair> blurKernelCache_;
     std::int32_t resolution_;
     CharacterVariantTable variantTable_;
     RandomEngine randomEngine_;

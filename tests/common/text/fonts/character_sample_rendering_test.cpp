@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/image/geometricexception.h"
 #include "common/text/fonts/glyph_bitmap.h"
 #include "common/text/fonts/sample_from_fonts_extractor.h"
 #include "font_fixtures.h"
@@ -138,6 +139,117 @@ TEST_F(CharacterSample, AFailedConversionIsPrintedAndGivesNoImage) {
     EXPECT_FALSE(sample);
     EXPECT_EQ(printed.substr(0, 19), "error in freetype: ");
     EXPECT_EQ(printed.back(), '\n');
+}
+
+// The holder's random engine stepped by hand: state * 1103515245 + 12345, a draw is bits 16 to 30
+// of the low 32 bits.
+struct ReferenceEngine {
+    std::uint64_t state = 0;
+    int draw() {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((static_cast<std::uint32_t>(state) >> 16) & 0x7FFF);
+    }
+};
+
+double black_share(const common::BasicImage& image) {
+    return static_cast<double>(image.count_black_pixels()) / (static_cast<double>(image.width()) * image.height());
+}
+
+TEST_F(CharacterSample, ABlurWidensTheSampleAndKeepsItsShape) {
+    const auto blurred =
+        fonts_.render_character_sample(1, font_fixtures::kTinyPoints, false, 0.0, tiny_, 1.0, 0.0, 0.0, false, 1.0);
+    ASSERT_TRUE(blurred);
+    // trunc(2 sigma + 1) = 3 pixels of room on every side.
+    EXPECT_EQ(blurred->width(), 46);
+    EXPECT_EQ(blurred->height(), 76);
+    EXPECT_EQ(blurred->x_resolution(), 300);
+    double box[4];
+    ASSERT_TRUE(blurred->obtain_black_bounding_box(box));
+    EXPECT_NEAR(box[2], 3, 1);
+    EXPECT_NEAR(box[0], 43, 1);
+    EXPECT_NEAR(box[3], 3, 1);
+    EXPECT_NEAR(box[1], 73, 1);
+    EXPECT_NEAR(blurred->count_black_pixels(), 40 * 70, 2 * (40 + 70));
+    EXPECT_EQ(&fonts_.blur_kernels(1.0), &fonts_.blur_kernels(1.0));
+    EXPECT_EQ(fonts_.clone()->blur_kernels(1.0), fonts_.blur_kernels(1.0));
+}
+
+TEST_F(CharacterSample, ABlurThatLeavesNoBlackGivesNoImage) {
+    test_support::TinyFontSpec spec;
+    spec.glyphs.push_back({0, 0, 10, 10, 20});  // one pixel at 24 points
+    const WideString dot = fonts_.register_font_file(test_support::write_tiny_font(tree_ / "dot.ttf", spec), 0);
+    ASSERT_TRUE(fonts_.render_character_sample(1, font_fixtures::kTinyPoints, false, 0.0, dot, 0.0, 0, 0, false, 1.0));
+    EXPECT_FALSE(fonts_.render_character_sample(1, font_fixtures::kTinyPoints, false, 0.0, dot, 3.0, 0, 0, false, 1.0));
+}
+
+TEST_F(CharacterSample, JitterIsReproducibleAndDrawsNothingFromTheHolder) {
+    const std::uint32_t o = dejavu(u'o');
+    const auto plain = fonts_.render_character_sample(o, 30, false, 0.0, dejavu_, 0.0, 0.0, 0.0, false, 1.0);
+    const auto jittered = fonts_.render_character_sample(o, 30, false, 0.0, dejavu_, 0.0, 2.9, 0.3, false, 1.0);
+    ASSERT_TRUE(plain && jittered);
+    EXPECT_EQ(jittered->width(), plain->width());
+    EXPECT_EQ(jittered->height(), plain->height());
+    EXPECT_FALSE(jittered->equals(*plain));
+    EXPECT_EQ(fonts_.random_engine().state(), 0u);
+
+    SampleFromFontsExtractor other;
+    const WideString key = other.register_font_file(font_fixtures::dejavu_sans(), 0);
+    const auto again = other.render_character_sample(o, 30, false, 0.0, key, 0.0, 2.9, 0.3, false, 1.0);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->equals(*jittered));
+}
+
+TEST_F(CharacterSample, TheBlackShareMovesTowardsTheFactorByTwoDraws) {
+    ReferenceEngine reference;
+    for (int call = 0; call < 2; ++call) {
+        const double d = (reference.draw() % 100) / 100.0;
+        reference.draw();
+        const double factor = 0.5 + 0.5 * d;  // between 0.5 and 1
+        const auto thinner =
+            fonts_.render_character_sample(1, font_fixtures::kTinyPoints, false, 0.0, tiny_, 0.0, 0, 0, false, 0.5);
+        ASSERT_TRUE(thinner);
+        EXPECT_EQ(fonts_.random_engine().state(), reference.state);
+        EXPECT_NEAR(black_share(*thinner), factor, 0.02) << "call " << call;  // from an all-black sample
+    }
+    // Nothing to vary: no draw.
+    EXPECT_FALSE(fonts_.render_character_sample(0, 24, false, 0.0, tiny_, 0.0, 0, 0, false, 0.5));
+    EXPECT_FALSE(fonts_.render_character_sample(2, 24, false, 0.0, tiny_, 0.0, 0, 0, false, 0.5));
+    EXPECT_EQ(fonts_.random_engine().state(), reference.state);
+}
+
+TEST_F(CharacterSample, AFactorAboveOneMakesTheSampleHeavier) {
+    const std::uint32_t o = dejavu(u'o');
+    const auto plain = fonts_.render_character_sample(o, 40, false, 0.0, dejavu_, 0.0, 0, 0, false, 1.0);
+    // The first draw of a holder is 0: the factor drawn is 1 and the share stays.
+    const auto first = fonts_.render_character_sample(o, 40, false, 0.0, dejavu_, 0.0, 0, 0, false, 1.6);
+    const auto heavier = fonts_.render_character_sample(o, 40, false, 0.0, dejavu_, 0.0, 0, 0, false, 1.6);
+    ASSERT_TRUE(plain && first && heavier);
+    const double r = black_share(*plain);
+    EXPECT_NEAR(black_share(*first), r, 0.01);
+    ReferenceEngine reference;
+    reference.draw(), reference.draw();
+    const double factor = 1.0 + 0.6 * ((reference.draw() % 100) / 100.0);
+    ASSERT_GT(factor, 1.1);
+    EXPECT_NEAR(black_share(*heavier), 1.0 - (1.0 - r) / factor, 0.02);
+    EXPECT_GT(black_share(*heavier), r);
+}
+
+TEST_F(CharacterSample, ACloneContinuesTheRandomSequence) {
+    fonts_.render_character_sample(1, font_fixtures::kTinyPoints, false, 0.0, tiny_, 0.0, 0, 0, false, 0.5);
+    const auto copy = fonts_.clone();
+    EXPECT_EQ(copy->random_engine().state(), fonts_.random_engine().state());
+    const auto a =
+        fonts_.render_character_sample(1, font_fixtures::kTinyPoints, false, 0.0, tiny_, 0.0, 0, 0, false, 0.3);
+    const auto b =
+        copy->render_character_sample(1, font_fixtures::kTinyPoints, false, 0.0, tiny_, 0.0, 0, 0, false, 0.3);
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->equals(*b));
+}
+
+TEST_F(CharacterSample, ANegativeBlurIsRefused) {
+    EXPECT_THROW(fonts_.render_character_sample(1, font_fixtures::kTinyPoints, false, 0.0, tiny_, -1.0, 0, 0, false,
+                                                1.0),
+                 geometric::Geometricexception);
 }
 
 TEST_F(CharacterSample, AGlyphTheFontLacksIsAnError) {
