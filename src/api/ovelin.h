@@ -124,6 +124,25 @@ OVELIN_API void obtain_blob_top_points(void* calculator, const ImageCApi* page, 
  * deleted; null when runs are not kept. */
 OVELIN_API void* obtain_runs_image(void* calculator, const ImageCApi* page);
 
+/* ---- Image quality evaluator ---------------------------------------------------------
+ * Scores how cleanly a page will binarize and compress: the share of its text blobs that two
+ * flat grey levels (ink and paper) describe well, a double in [0, 1]; 0 when the page offers
+ * too little text to judge (fewer than 4 clean blobs). Pages are grey, colour (taken as
+ * (299 R + 587 G + 114 B) / 1000) or binary (black 0, white 255); four-byte pages score 0.
+ * create_image_quality_evaluator returns a handle (null when memory runs out);
+ * destroy_image_quality_evaluator frees it and accepts null. evaluate_image_quality scores
+ * the whole page and forgets corners given before. evaluate_image_quality_given_corners
+ * counts only the blobs whose box centre lies inside the quadrilateral of the corners
+ * (top-left, top-right, bottom-right, bottom-left), and the handle keeps those corners until
+ * the next evaluation without them; null corners score the whole page. A null handle or
+ * record, a record without pixels, and any failure inside (memory included) give 0; no
+ * exception leaves these functions. */
+OVELIN_API void* create_image_quality_evaluator(void);
+OVELIN_API void destroy_image_quality_evaluator(void* evaluator);
+OVELIN_API double evaluate_image_quality(void* evaluator, const ImageCApi* page);
+OVELIN_API double evaluate_image_quality_given_corners(void* evaluator, const ImageCApi* page,
+                                                       const ControlPointCorners* corners);
+
 #ifdef __cplusplus
 }
 #endif
