@@ -7,10 +7,6 @@
 
 namespace geometric {
 
-bool BinaryImageOperator::is_background_pixel(int x, const unsigned char* row) {
-    return (row[x >> 3] & common::bits::kSetMask[x & 7]) == 0;
-}
-
 bool BinaryImageOperator::check_black_run(const unsigned char* row, int x, int count) {
     return common::bits::any_set_bit(row, x, count);
 }
