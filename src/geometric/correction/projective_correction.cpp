@@ -10,9 +10,9 @@
 
 #include "common/image/allocation_hooks.h"
 #include "common/image/bit_tables.h"
-#include "geometric/correction/corrected_dimension.h"
 #include "geometric/correction/projective_warp.h"
 #include "geometric/correction/sampling.h"
+#include "geometric/primitives/corrected_dimension.h"
 #include "geometric/primitives/int_conversion.h"
 
 namespace geometric {

@@ -1,4 +1,4 @@
-#include "geometric/correction/corrected_dimension.h"
+#include "geometric/primitives/corrected_dimension.h"
 
 #include <cmath>
 
