@@ -20,6 +20,12 @@ Corner cross(A p, B q, C r, D s) {
     return Corner(static_cast<float>(p.x + t * d1x), static_cast<float>(p.y + t * d1y));
 }
 
+// The rectangle from (x, y) spanning w x h pixels, top-left first: its corrected page is
+// (w + 1) x (h + 1) and its area w * h.
+inline std::vector<Corner> rectangle(float x, float y, float w, float h) {
+    return {Corner(x, y), Corner(x + w, y), Corner(x + w, y + h), Corner(x, y + h)};
+}
+
 inline void expect_corners(const std::vector<Corner>& got, const std::vector<Corner>& expected,
                            float tolerance = 2e-3f) {
     ASSERT_EQ(got.size(), expected.size());
