@@ -7,6 +7,11 @@
 namespace geometric {
 
 enum RegistrationOutputType : std::int32_t {
+    // The corner search's checks refused the quadrilateral it found: not convex or an angle
+    // too small (-5), too small a share of the image (-4), a corner outside the image (-3).
+    REGISTRATION_NOT_CONVEX_OR_SHARP = -5,
+    REGISTRATION_AREA_TOO_SMALL = -4,
+    REGISTRATION_CORNER_OUTSIDE = -3,
     // Produced by no registration; the corrector would report 0 for it.
     REGISTRATION_UNDEFINED = -2,
     REGISTRATION_NOTHING_USABLE = -1,
