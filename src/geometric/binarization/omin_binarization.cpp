@@ -21,9 +21,9 @@
 namespace geometric {
 namespace {
 
-ResolutionEstimator::EstimatedCharacter initial_estimate() {
-    ResolutionEstimator::EstimatedCharacter estimate;
-    estimate.outcome_ = ResolutionEstimator::EstimatedCharacter::FROM_HEIGHTS;
+EstimatedCharacter initial_estimate() {
+    EstimatedCharacter estimate;
+    estimate.outcome_ = EstimatedCharacter::FROM_HEIGHTS;
     estimate.characterSize_ = 35;
     return estimate;
 }
@@ -105,14 +105,16 @@ bool OminBinarization::create_image_pyramid(common::Image* grey) {
     return true;
 }
 
-void OminBinarization::estimate_window_size(const common::Image&) {
-    if (ominPara_.estimateCharacterSize_) throw Geometricexception("not implemented yet");
+void OminBinarization::estimate_window_size(const common::Image& grey) {
+    if (!ominPara_.estimateCharacterSize_) return;
+    make_character_size_estimation(pyramid_->level_count())
+        ->estimate_character_size(grey, pyramid_->levels(), estimatedCharacter_);
 }
 
 void OminBinarization::adjust_parameters_from_estimated_character() {
     switch (estimatedCharacter_.outcome_) {
-        case ResolutionEstimator::EstimatedCharacter::FAILED: ominPara_.lastScale_ += 2; break;
-        case ResolutionEstimator::EstimatedCharacter::WEAK:
+        case EstimatedCharacter::FAILED: ominPara_.lastScale_ += 2; break;
+        case EstimatedCharacter::WEAK:
             ominPara_.lastScale_ += 2;
             estimatedCharacter_.characterSize_ = std::max(estimatedCharacter_.characterSize_, 25);
             break;
@@ -213,7 +215,7 @@ bool OminBinarization::analyze_binary_image(common::Image& binary, common::Image
     borrow(map, mapRows);
     const int first = ominPara_.firstScale_;
     const std::pair<double, double>& range = ominPara_.scaleDefinitions_[static_cast<std::size_t>(scale - first)];
-    const bool useHeight = estimatedCharacter_.outcome_ != ResolutionEstimator::EstimatedCharacter::FROM_WIDTHS;
+    const bool useHeight = estimatedCharacter_.outcome_ != EstimatedCharacter::FROM_WIDTHS;
     ConnectedComponentCalculator calculator;
     return make_blob_scale_image(calculator, range.second, range.first, scale, mapRows, binaryRows, first, minimumSize,
                                  useHeight, 5, true) != 0;

@@ -14,9 +14,9 @@
 #include "api/ovelin_export.h"
 #include "common/image/image.h"
 #include "geometric/binarization/binarization.h"
+#include "geometric/binarization/character_size_estimation.h"
 #include "geometric/binarization/image_matrix.h"
 #include "geometric/binarization/omin_para.h"
-#include "geometric/binarization/resolution_estimator.h"
 #include "geometric/filters/image_pyramid.h"
 
 namespace geometric {
@@ -44,10 +44,12 @@ public:
 
     // Binarizes the grey page into output_ (zero-filled binary of the page's size); the
     // page's first and last rows and columns stay white. A page whose larger side is at most
-    // smallPageSide_ sets firstScale_ to 0, and the object keeps that for later runs.
-    // True. Throws Geometricexception when grey is not grey, when output_ is not a binary
-    // image of its size, when firstScale_ lies outside 0 to OminPara::kCoarsestScale, and
-    // ("not implemented yet") when estimateCharacterSize_ asks for an estimate.
+    // smallPageSide_ sets firstScale_ to 0, and the object keeps that for later runs. With
+    // estimateCharacterSize_ the window comes from the library's character-size estimation
+    // of the page and its pyramid; a failed or weak estimate adds 2 to lastScale_ (kept for
+    // later runs). True. Throws Geometricexception when grey is not grey, when output_ is not
+    // a binary image of its size, when firstScale_ lies outside 0 to
+    // OminPara::kCoarsestScale, and whatever the estimation throws.
     bool run_binarization_imp(common::Image* grey) override;
 
     // The character size the window comes from: 35 unless an estimate replaced it.
@@ -97,7 +99,7 @@ protected:
                                         const ThresholdMaps& thresholds);
 
     boost::shared_ptr<ImagePyramid> pyramid_;
-    ResolutionEstimator::EstimatedCharacter estimatedCharacter_;
+    EstimatedCharacter estimatedCharacter_;
 };
 
 }  // namespace geometric

@@ -251,9 +251,6 @@ TEST(OminRun, RefusesWhatItCannotServe) {
     const BasicImage grey(30, 40, common::IMAGE_GRAY);
     BasicImage output;
     geometric::OminBinarization omin(&grey, &output);
-    omin.ominPara_.estimateCharacterSize_ = true;
-    EXPECT_THROW(omin.run_binarization(), geometric::Geometricexception);
-    omin.ominPara_.estimateCharacterSize_ = false;
     omin.ominPara_.smallPageSide_ = 10;
     omin.ominPara_.firstScale_ = 5;
     EXPECT_THROW(omin.run_binarization(), geometric::Geometricexception);
