@@ -58,6 +58,25 @@ constexpr ReversedBits kReversedBits;
 
 }  // namespace
 
+void mark_below_thresholds(const unsigned char* grey, const unsigned char* thresholds, int width, unsigned char* bits,
+                           common::KernelPath path) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Sixteen comparisons at a time; g < t exactly where min(g, t) differs from t.
+    const int vector_width = path == common::KernelPath::fastest ? width : 0;
+    for (; x + 16 <= vector_width; x += 16) {
+        const __m128i gv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grey + x));
+        const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(thresholds + x));
+        const unsigned at_least = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(gv, tv), tv)));
+        const unsigned below = ~at_least & 0xFFFFu;
+        bits[x >> 3] |= kReversedBits[below & 0xFF];
+        bits[(x >> 3) + 1] |= kReversedBits[below >> 8];
+    }
+#endif
+    for (; x < width; ++x)
+        if (grey[x] < thresholds[x]) bits[x >> 3] |= static_cast<unsigned char>(0x80u >> (x & 7));
+}
+
 OminBinarization::OminBinarization(const common::Image* input, common::BasicImage* output)
     : Binarization(input, output), estimatedCharacter_(initial_estimate()) {}
 
@@ -340,24 +359,7 @@ void OminBinarization::create_binary_image_from_scale(const common::Image& grey,
             rowThresholds[0] = 0;
             rowThresholds[static_cast<std::size_t>(width - 1)] = 0;
         }
-        const unsigned char* g = grey.row(y);
-        const unsigned char* t = rowThresholds.data();
-        unsigned char* bits = output_->row(y);
-        int x = 0;
-#if defined(__SSE2__)
-        // Sixteen comparisons at a time; g < t exactly where min(g, t) differs from t.
-        for (; x + 16 <= width; x += 16) {
-            const __m128i gv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + x));
-            const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + x));
-            const unsigned at_least =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(gv, tv), tv)));
-            const unsigned below = ~at_least & 0xFFFFu;
-            bits[x >> 3] |= kReversedBits[below & 0xFF];
-            bits[(x >> 3) + 1] |= kReversedBits[below >> 8];
-        }
-#endif
-        for (; x < width; ++x)
-            if (g[x] < t[x]) bits[x >> 3] |= static_cast<unsigned char>(0x80u >> (x & 7));
+        mark_below_thresholds(grey.row(y), rowThresholds.data(), width, output_->row(y));
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "api/ovelin_export.h"
 #include "common/image/image.h"
+#include "common/image/kernel_path.h"
 #include "geometric/binarization/binarization.h"
 #include "geometric/binarization/character_size_estimation.h"
 #include "geometric/binarization/image_matrix.h"
@@ -101,5 +102,10 @@ protected:
     boost::shared_ptr<ImagePyramid> pyramid_;
     EstimatedCharacter estimatedCharacter_;
 };
+
+// Sets bit x (most significant bit first) of the binary row `bits` where grey[x] <
+// thresholds[x], for x < width; the other bits are kept. Both kernel paths set the same bits.
+void mark_below_thresholds(const unsigned char* grey, const unsigned char* thresholds, int width, unsigned char* bits,
+                           common::KernelPath path = common::KernelPath::fastest);
 
 }  // namespace geometric

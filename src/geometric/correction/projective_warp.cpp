@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/image/kernel_path.h"
+
 namespace geometric {
 namespace {
 
@@ -453,13 +455,7 @@ WarpPlan make_warp_plan(const std::vector<Geocoordinate<float>>& corners, const 
     return plan;
 }
 
-bool warp_avx2_available() {
-    static const bool available = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return available;
-}
+bool warp_avx2_available() { return common::has_avx2(); }
 
 void warp_projective(const WarpPlan& plan, const Sampling& sampling, WarpFilling& filling, WarpPath path) {
     const int bytes_per_pixel = sampling.bytes_per_pixel();

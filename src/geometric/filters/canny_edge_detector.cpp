@@ -87,14 +87,15 @@ void inner_derivatives(const unsigned char* __restrict above, const unsigned cha
 // The table's values, sixteen at a time where SSE2 serves: the square root of an integer up
 // to 32258 is never within 1/1000 of a half, so single precision rounds it as the table does.
 void magnitudes(const signed char* __restrict gx, const signed char* __restrict gy, int columns,
-                unsigned char* __restrict magnitude) {
+                unsigned char* __restrict magnitude, common::KernelPath path) {
     int x = 0;
 #if defined(__SSE2__)
+    const int vector_columns = path == common::KernelPath::fastest ? columns : 0;
     const __m128i zero = _mm_setzero_si128();
     auto widen_low = [&](__m128i v) { return _mm_srai_epi16(_mm_unpacklo_epi8(zero, v), 8); };
     auto widen_high = [&](__m128i v) { return _mm_srai_epi16(_mm_unpackhi_epi8(zero, v), 8); };
     auto rounded_root = [](__m128i v) { return _mm_cvtps_epi32(_mm_sqrt_ps(_mm_cvtepi32_ps(v))); };
-    for (; x + 16 <= columns; x += 16) {
+    for (; x + 16 <= vector_columns; x += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gx + x));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gy + x));
         const __m128i a_low = widen_low(a), a_high = widen_high(a), b_low = widen_low(b), b_high = widen_high(b);
@@ -116,7 +117,7 @@ void magnitudes(const signed char* __restrict gx, const signed char* __restrict 
 // 1, 2, 1 (mirrored about the border pixel, so 2, 2 there) and differences its own direction
 // across the pixel (one-sided, between the border pixel and its neighbour, on the border).
 void gradient_row(const unsigned char* grey, int rows, int columns, int y, signed char* gx, signed char* gy,
-                  unsigned char* magnitude) {
+                  unsigned char* magnitude, common::KernelPath path) {
     const std::ptrdiff_t w = columns;
     const unsigned char* centre = grey + y * w;
     const unsigned char* above = grey + (y > 0 ? y - 1 : 0) * w;
@@ -135,7 +136,7 @@ void gradient_row(const unsigned char* grey, int rows, int columns, int y, signe
     gx[last] = scaled(across_rows(last) - across_rows(last - 1));
     gy[last] =
         scaled(across_columns(below, last - 1, last, last - 1) - across_columns(above, last - 1, last, last - 1));
-    magnitudes(gx, gy, columns, magnitude);
+    magnitudes(gx, gy, columns, magnitude, path);
 }
 
 // The neighbours each direction sector interpolates between. A candidate needs
@@ -190,7 +191,8 @@ constexpr unsigned char kStrongFollowable = kCandidate | kStrong | kFollowable;
 // Marks the local maxima of the middle row (columns 1 .. columns - 3) whose magnitude
 // reaches low as candidates; the row of the map is 0 on entry. Answers how many there are.
 int suppress_row(const unsigned char* above, const unsigned char* mid, const unsigned char* below, int columns,
-                 const signed char* gx, const signed char* gy, int low, int high, unsigned char* map_row) {
+                 const signed char* gx, const signed char* gy, int low, int high, unsigned char* map_row,
+                 common::KernelPath path) {
     // A magnitude of 0 never qualifies, and none exceeds 180.
     const int threshold = low < 1 ? 1 : low;
     if (threshold > 180) return 0;
@@ -209,7 +211,8 @@ int suppress_row(const unsigned char* above, const unsigned char* mid, const uns
 #if defined(__SSE2__)
     // Sixteen columns at a time: most of a page lies below low and is skipped whole.
     const __m128i limit = _mm_set1_epi8(static_cast<char>(threshold));
-    for (; x + 16 <= last + 1; x += 16) {
+    const int vector_end = path == common::KernelPath::fastest ? last + 1 : 0;
+    for (; x + 16 <= vector_end; x += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + x));
         unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, limit), v)));
         while (bits != 0) {
@@ -250,7 +253,7 @@ void trace(unsigned char* map, std::ptrdiff_t p, int depth, int columns) {
 
 // The map holds 0 and candidates; in memory order, strong candidates start traces, and
 // every candidate no trace reached becomes 0.
-void hysteresis(unsigned char* map, int rows, int columns) {
+void hysteresis(unsigned char* map, int rows, int columns, common::KernelPath path) {
     const std::size_t total = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
     auto start = [&](std::size_t i) {
         if ((map[i] | kFollowable) == kStrongFollowable) {
@@ -264,7 +267,8 @@ void hysteresis(unsigned char* map, int rows, int columns) {
     // hold stale pixels (start checks again) but never misses one.
     const __m128i followable = _mm_set1_epi8(static_cast<char>(kFollowable));
     const __m128i strong = _mm_set1_epi8(static_cast<char>(kStrongFollowable));
-    for (; i + 16 <= total; i += 16) {
+    const std::size_t vector_end = path == common::KernelPath::fastest ? total : 0;
+    for (; i + 16 <= vector_end; i += 16) {
         const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(map + i));
         unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(m, followable), strong)));
         while (bits != 0) {
@@ -316,27 +320,28 @@ private:
 // Writes the edge map of grey into map (rows x columns, all 0 on entry); answers the
 // candidate count.
 int detect_edges(const unsigned char* grey, int rows, int columns, int low, int high, const Workspace& work,
-                 unsigned char* map) {
+                 unsigned char* map, common::KernelPath path) {
     if (rows < 4 || columns < 4) return 0;
     // Row r - 1 is suppressed as soon as row r has its gradient, which is why the last row
     // (whose gradient nothing would use) is never suppressed.
     int count = 0;
     for (int r = 0; r < rows - 1; ++r) {
-        gradient_row(grey, rows, columns, r, work.gx(r), work.gy(r), work.magnitude(r));
+        gradient_row(grey, rows, columns, r, work.gx(r), work.gy(r), work.magnitude(r), path);
         if (r >= 2) {
             const int y = r - 1;
             count += suppress_row(work.magnitude(y - 1), work.magnitude(y), work.magnitude(y + 1), columns, work.gx(y),
-                                  work.gy(y), low, high, map + static_cast<std::ptrdiff_t>(y) * columns);
+                                  work.gy(y), low, high, map + static_cast<std::ptrdiff_t>(y) * columns, path);
         }
     }
-    hysteresis(map, rows, columns);
+    hysteresis(map, rows, columns, path);
     return count;
 }
 
 }  // namespace
 
 int canny_edge_detect_core(CannyAllocate allocate, CannyRelease release, const unsigned char* grey, int rows,
-                           int columns, int low, int high, unsigned char** edge_map, int* candidate_count) {
+                           int columns, int low, int high, unsigned char** edge_map, int* candidate_count,
+                           common::KernelPath path) {
     if (allocate == nullptr || release == nullptr || grey == nullptr || edge_map == nullptr ||
         candidate_count == nullptr || rows < 1 || columns < 1)
         return -2;
@@ -352,7 +357,7 @@ int canny_edge_detect_core(CannyAllocate allocate, CannyRelease release, const u
         return -1;
     }
     std::memset(map, 0, total);
-    *candidate_count = detect_edges(grey, rows, columns, low, high, work, map);
+    *candidate_count = detect_edges(grey, rows, columns, low, high, work, map, path);
     return 0;
 }
 
@@ -381,7 +386,7 @@ void CannyEdgeDetector::perform_edge_detect(int low, int high, const common::Ima
     Workspace work(allocate, release);
     if (!work.take_magnitudes(width) || !work.take_derivatives()) throw std::bad_alloc();
     edges.reset(height, width, common::IMAGE_GRAY, edges.x_resolution(), edges.y_resolution());
-    detect_edges(pixels.data(), height, width, low, high, work, edges.data());
+    detect_edges(pixels.data(), height, width, low, high, work, edges.data(), common::KernelPath::fastest);
 }
 
 }  // namespace geometric

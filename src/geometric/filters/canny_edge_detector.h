@@ -10,6 +10,7 @@
 
 #include "api/ovelin_export.h"
 #include "common/image/image.h"
+#include "common/image/kernel_path.h"
 
 namespace geometric {
 
@@ -38,8 +39,9 @@ public:
 // suppression. Images under 4 rows or 4 columns have no such maxima: their map is all 0.
 // Answers -1 when an allocation failed (a map already stored in *edge_map is then the
 // caller's to release; its contents are meaningless) and -2, touching nothing, when a
-// pointer is null or a size is below 1.
+// pointer is null or a size is below 1. Both kernel paths give the same map and count.
 int canny_edge_detect_core(CannyAllocate allocate, CannyRelease release, const unsigned char* grey, int rows,
-                           int columns, int low, int high, unsigned char** edge_map, int* candidate_count);
+                           int columns, int low, int high, unsigned char** edge_map, int* candidate_count,
+                           common::KernelPath path = common::KernelPath::fastest);
 
 }  // namespace geometric

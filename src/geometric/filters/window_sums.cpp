@@ -7,38 +7,40 @@
 namespace geometric {
 
 void add_running_sums(const unsigned char* __restrict line, int count, const std::uint32_t* __restrict above,
-                      std::uint32_t* __restrict current) {
+                      std::uint32_t* __restrict current, common::KernelPath path) {
     current[0] = 0;
     std::uint32_t running = 0;
     int c = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: running sums within 16-bit lanes by shifted adds, widened,
-    // then carried on from the previous block.
-    const __m128i zero = _mm_setzero_si128();
-    __m128i carry = _mm_setzero_si128();
-    auto within_lanes = [](__m128i v) {
-        v = _mm_add_epi16(v, _mm_slli_si128(v, 2));
-        v = _mm_add_epi16(v, _mm_slli_si128(v, 4));
-        return _mm_add_epi16(v, _mm_slli_si128(v, 8));
-    };
-    for (; c + 16 <= count; c += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + c));
-        const __m128i low = within_lanes(_mm_unpacklo_epi8(bytes, zero));
-        const __m128i high = within_lanes(_mm_unpacklo_epi8(_mm_srli_si128(bytes, 8), zero));
-        // The first eight bytes' total joins the second eight.
-        const __m128i low_total = _mm_unpackhi_epi16(_mm_shufflehi_epi16(low, 0xFF), zero);
-        __m128i sums[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero), _mm_unpacklo_epi16(high, zero),
-                           _mm_unpackhi_epi16(high, zero)};
-        sums[2] = _mm_add_epi32(sums[2], low_total);
-        sums[3] = _mm_add_epi32(sums[3], low_total);
-        for (int k = 0; k < 4; ++k) {
-            const __m128i s = _mm_add_epi32(sums[k], carry);
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + c + 1 + 4 * k));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(current + c + 1 + 4 * k), _mm_add_epi32(a, s));
-            if (k == 3) carry = _mm_shuffle_epi32(s, 0xFF);
+    if (path == common::KernelPath::fastest) {
+        // Sixteen bytes at a time: running sums within 16-bit lanes by shifted adds, widened,
+        // then carried on from the previous block.
+        const __m128i zero = _mm_setzero_si128();
+        __m128i carry = _mm_setzero_si128();
+        auto within_lanes = [](__m128i v) {
+            v = _mm_add_epi16(v, _mm_slli_si128(v, 2));
+            v = _mm_add_epi16(v, _mm_slli_si128(v, 4));
+            return _mm_add_epi16(v, _mm_slli_si128(v, 8));
+        };
+        for (; c + 16 <= count; c += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + c));
+            const __m128i low = within_lanes(_mm_unpacklo_epi8(bytes, zero));
+            const __m128i high = within_lanes(_mm_unpacklo_epi8(_mm_srli_si128(bytes, 8), zero));
+            // The first eight bytes' total joins the second eight.
+            const __m128i low_total = _mm_unpackhi_epi16(_mm_shufflehi_epi16(low, 0xFF), zero);
+            __m128i sums[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
+                               _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
+            sums[2] = _mm_add_epi32(sums[2], low_total);
+            sums[3] = _mm_add_epi32(sums[3], low_total);
+            for (int k = 0; k < 4; ++k) {
+                const __m128i s = _mm_add_epi32(sums[k], carry);
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + c + 1 + 4 * k));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(current + c + 1 + 4 * k), _mm_add_epi32(a, s));
+                if (k == 3) carry = _mm_shuffle_epi32(s, 0xFF);
+            }
         }
+        running = static_cast<std::uint32_t>(_mm_cvtsi128_si32(carry));
     }
-    running = static_cast<std::uint32_t>(_mm_cvtsi128_si32(carry));
 #endif
     for (; c < count; ++c) {
         running += line[c];
@@ -46,21 +48,24 @@ void add_running_sums(const unsigned char* __restrict line, int count, const std
     }
 }
 
-void running_sums(const std::uint32_t* __restrict values, int count, std::uint32_t* __restrict running) {
+void running_sums(const std::uint32_t* __restrict values, int count, std::uint32_t* __restrict running,
+                  common::KernelPath path) {
     running[0] = 0;
     std::uint32_t total = 0;
     int c = 0;
 #if defined(__SSE2__)
-    __m128i carry = _mm_setzero_si128();
-    for (; c + 4 <= count; c += 4) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + c));
-        v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
-        v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
-        v = _mm_add_epi32(v, carry);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(running + c + 1), v);
-        carry = _mm_shuffle_epi32(v, 0xFF);
+    if (path == common::KernelPath::fastest) {
+        __m128i carry = _mm_setzero_si128();
+        for (; c + 4 <= count; c += 4) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + c));
+            v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+            v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+            v = _mm_add_epi32(v, carry);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(running + c + 1), v);
+            carry = _mm_shuffle_epi32(v, 0xFF);
+        }
+        total = static_cast<std::uint32_t>(_mm_cvtsi128_si32(carry));
     }
-    total = static_cast<std::uint32_t>(_mm_cvtsi128_si32(carry));
 #endif
     for (; c < count; ++c) {
         total += values[c];

@@ -8,14 +8,18 @@
 
 #include <cstdint>
 
+#include "common/image/kernel_path.h"
+
 namespace geometric {
 
 // current[0] = 0 and current[c + 1] = above[c + 1] + line[0] + ... + line[c] for c < count:
 // one row of a summed-area table from the row above it.
-void add_running_sums(const unsigned char* line, int count, const std::uint32_t* above, std::uint32_t* current);
+void add_running_sums(const unsigned char* line, int count, const std::uint32_t* above, std::uint32_t* current,
+                      common::KernelPath path = common::KernelPath::fastest);
 
 // running[0] = 0 and running[c + 1] = values[0] + ... + values[c] for c < count.
-void running_sums(const std::uint32_t* values, int count, std::uint32_t* running);
+void running_sums(const std::uint32_t* values, int count, std::uint32_t* running,
+                  common::KernelPath path = common::KernelPath::fastest);
 
 // The window mean rounded half up, (2 * sum + n) / (2 * n), for sums of up to 255 * n.
 class RoundedMean {
@@ -33,8 +37,8 @@ public:
 
     // out[i] = the mean of sum_at(i) for i < length, sum_at(i) being a window sum below 2^31
     // as uint32. Windows of up to 8192 pixels use single precision, which gives the same
-    // results (checked for every such count and every sum; the product is within 2^-15 of
-    // the quotient) four pixels at a time.
+    // results (the product is within 2^-15 of the quotient; the tests check every such count
+    // on both sides of every step of the mean) four pixels at a time.
     template <typename SumAt>
     void write(int length, unsigned char* __restrict out, SumAt sum_at) const {
         if (n_ <= 8192) {

@@ -136,8 +136,9 @@ GaussianSampler::AxisTaps GaussianSampler::build_taps(long outputs, long input_s
     return taps;
 }
 
-GaussianSampler::GaussianSampler(const ImageObject<unsigned char>& image, double scale, double sigma_scale)
-    : image_(image) {
+GaussianSampler::GaussianSampler(const ImageObject<unsigned char>& image, double scale, double sigma_scale,
+                                 common::KernelPath path)
+    : image_(image), path_(path) {
     const long width = image.width();
     const long height = image.height();
     out_width_ = output_size(width, scale);
@@ -162,7 +163,11 @@ const double* GaussianSampler::filtered_row(long source) {
 
     const unsigned char* in = image_.row(static_cast<std::uint32_t>(source));
     const long width = static_cast<long>(image_.width());
-    widen_bytes(in, width, source_values_.data());
+    if (path_ == common::KernelPath::fastest) {
+        widen_bytes(in, width, source_values_.data());
+    } else {
+        for (long x = 0; x < width; ++x) source_values_[static_cast<std::size_t>(x)] = in[x];
+    }
     const double* values = source_values_.data();
     const long length = length_;
     auto scalar = [&](long x) {
@@ -172,6 +177,11 @@ const double* GaussianSampler::filtered_row(long source) {
         for (long i = 0; i < length; ++i) sum += values[taps[i]] * kernel[i];
         out[x] = sum;
     };
+    if (path_ == common::KernelPath::plain) {
+        for (long x = 0; x < out_width_; ++x) scalar(x);
+        ring_tags_[static_cast<std::size_t>(slot)] = source;
+        return out;
+    }
     const long begin = 2 * columns_.first_pair;
     const long end = 2 * columns_.end_pair;
     for (long x = 0; x < begin; ++x) scalar(x);
@@ -195,8 +205,9 @@ void GaussianSampler::sample_row(long y, double* out) {
     // ring has more slots than that, so filling one never evicts another of the window.
     const double** window = window_.data();
     for (long i = 0; i < length_; ++i) window[i] = filtered_row(taps[i]);
-    const long x = length_ == 7 ? filter_columns<7>(window, kernel, out_width_, 7, out)
-                                : filter_columns<0>(window, kernel, out_width_, length_, out);
+    const long x = path_ == common::KernelPath::plain ? 0
+                   : length_ == 7                     ? filter_columns<7>(window, kernel, out_width_, 7, out)
+                                                      : filter_columns<0>(window, kernel, out_width_, length_, out);
     for (long rest = x; rest < out_width_; ++rest) {
         double sum = 0.0;
         for (long i = 0; i < length_; ++i) sum += window[i][rest] * kernel[i];
@@ -204,8 +215,9 @@ void GaussianSampler::sample_row(long y, double* out) {
     }
 }
 
-ImageObject<double> gaussian_sampler(const ImageObject<unsigned char>& image, double scale, double sigma_scale) {
-    GaussianSampler sampler(image, scale, sigma_scale);
+ImageObject<double> gaussian_sampler(const ImageObject<unsigned char>& image, double scale, double sigma_scale,
+                                     common::KernelPath path) {
+    GaussianSampler sampler(image, scale, sigma_scale, path);
     ImageObject<double> output(sampler.width(), sampler.height());
     for (std::uint32_t y = 0; y < sampler.height(); ++y) sampler.sample_row(y, output.row(y));
     return output;

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "common/image/kernel_path.h"
+
 #include "geometric/segments/image_object.h"
 
 namespace geometric {
@@ -15,8 +17,9 @@ class GaussianSampler {
 public:
     // Output ceil(W scale) x ceil(H scale) for 0 < scale; sigma = sigma_scale / scale when
     // scale < 1, else sigma_scale. Throws std::bad_alloc when the output size does not fit
-    // 32 bits.
-    GaussianSampler(const ImageObject<unsigned char>& image, double scale, double sigma_scale);
+    // 32 bits. Both kernel paths give the same rows.
+    GaussianSampler(const ImageObject<unsigned char>& image, double scale, double sigma_scale,
+                    common::KernelPath path = common::KernelPath::fastest);
 
     std::uint32_t width() const { return static_cast<std::uint32_t>(out_width_); }
     std::uint32_t height() const { return static_cast<std::uint32_t>(out_height_); }
@@ -39,6 +42,7 @@ private:
     const double* filtered_row(long source);
 
     ImageObject<unsigned char> image_;
+    common::KernelPath path_;
     long out_width_ = 0;
     long out_height_ = 0;
     long length_ = 1;
@@ -51,6 +55,7 @@ private:
 };
 
 // The whole down-sampled image.
-ImageObject<double> gaussian_sampler(const ImageObject<unsigned char>& image, double scale, double sigma_scale);
+ImageObject<double> gaussian_sampler(const ImageObject<unsigned char>& image, double scale, double sigma_scale,
+                                     common::KernelPath path = common::KernelPath::fastest);
 
 }  // namespace geometric

@@ -67,7 +67,8 @@ constexpr std::size_t kNeighbourhoodLookahead = 8;
 // both images. used gets 0 where the angle is defined, kNeverUsable elsewhere.
 template <typename Rows>
 double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angles,
-                        const ImageObject<double>& magnitudes, const ImageObject<unsigned char>& used) {
+                        const ImageObject<double>& magnitudes, const ImageObject<unsigned char>& used,
+                        common::KernelPath path) {
     const std::uint32_t width = angles.width();
     const std::uint32_t height = angles.height();
     std::vector<double> gx_row(width), gy_row(width);
@@ -83,7 +84,8 @@ double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angle
         std::uint32_t x = 0;
         // Two pixels a step in SSE2 lanes, each lane with the scalar operations in their order.
         const __m128d quarter = _mm_set1_pd(0.25);
-        for (; x + 2 < width; x += 2) {
+        const std::uint32_t vector_width = path == common::KernelPath::fastest ? width : 0;
+        for (; x + 2 < vector_width; x += 2) {
             const __m128d com1 = _mm_sub_pd(load_pair(bottom + x + 1), load_pair(top + x));
             const __m128d com2 = _mm_sub_pd(load_pair(top + x + 1), load_pair(bottom + x));
             const __m128d gx = _mm_add_pd(com1, com2);
@@ -238,7 +240,8 @@ LineSegmentGenerator::LineSegmentGenerator()
       merge_nfa_check(true),
       merge_log_eps(0.0),
       min_length(5.0),
-      merge_gap(5.0) {}
+      merge_gap(5.0),
+      kernel_path(common::KernelPath::fastest) {}
 
 int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char>& image,
                                                  std::vector<LineSegmentRect>& segments) {
@@ -250,7 +253,7 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
     const bool sampled = scale != 1.0;
     std::unique_ptr<GaussianSampler> sampler;
     if (sampled) {
-        sampler.reset(new GaussianSampler(image, scale, sigma_scale));
+        sampler.reset(new GaussianSampler(image, scale, sigma_scale, kernel_path));
         if (sampler->width() < 2 || sampler->height() < 2) return 0;
     }
     const std::uint32_t width = sampled ? sampler->width() : image.width();
@@ -265,11 +268,11 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
     double largest = 0.0;
     if (sampled) {
         SampledRows rows(*sampler);
-        largest = compute_gradient(rows, rho, angles, magnitudes, used);
+        largest = compute_gradient(rows, rho, angles, magnitudes, used, kernel_path);
         sampler.reset();
     } else {
         InputRows rows{image};
-        largest = compute_gradient(rows, rho, angles, magnitudes, used);
+        largest = compute_gradient(rows, rho, angles, magnitudes, used, kernel_path);
     }
 
     if (largest > 0.0) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "api/ovelin_export.h"
+#include "common/image/kernel_path.h"
 #include "geometric/segments/image_object.h"
 #include "geometric/segments/line_segment_rect.h"
 
@@ -60,6 +61,8 @@ public:
     double merge_log_eps;
     double min_length;  // shorter segments are dropped by the merge stage
     double merge_gap;   // largest end-point gap the merge bridges
+    // The gradient's and the down-sampling's kernels; both paths give the same segments.
+    common::KernelPath kernel_path;
 
 private:
     DetectionBuffers buffers_;

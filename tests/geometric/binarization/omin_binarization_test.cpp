@@ -2,11 +2,14 @@
 
 #include <boost/make_shared.hpp>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "common/image/geometricexception.h"
+#include "common/image/kernel_path.h"
 #include "geometric/binarization/omin_binarization.h"
+#include "support/kernel_widths.h"
 #include "support/test_pages.h"
 
 namespace {
@@ -253,5 +256,36 @@ TEST(OminBinarization, FinalImageHoldsMapPlacesToTheMap) {
     EXPECT_EQ(picture_of(output),
               (std::vector<std::string>{"......", ".XXXX.", ".XXXX.", ".XXXX.", ".XXXX.", "......"}));
 }
+
+class BelowThresholdPaths : public ::testing::TestWithParam<int> {};
+
+// Random grey and threshold rows (equal values included) over a dirty binary row: both
+// paths set the bits of the pixels below their threshold, keep every other bit, and leave
+// the bytes past the row alone.
+TEST_P(BelowThresholdPaths, FastestAndPlainSetTheSameBits) {
+    const int width = GetParam();
+    std::mt19937 random(static_cast<unsigned>(width));
+    for (int trial = 0; trial < 4; ++trial) {
+        std::vector<unsigned char> grey(static_cast<std::size_t>(width)), thresholds(grey.size());
+        for (std::size_t x = 0; x < grey.size(); ++x) {
+            grey[x] = static_cast<unsigned char>(random());
+            thresholds[x] = trial == 0 ? grey[x] : static_cast<unsigned char>(grey[x] + random() % 5 - 2);
+        }
+        std::vector<unsigned char> dirty((static_cast<std::size_t>(width) + 7) / 8 + 4);
+        for (unsigned char& b : dirty) b = static_cast<unsigned char>(random() & random());
+        std::vector<unsigned char> expected = dirty;
+        for (int x = 0; x < width; ++x)
+            if (grey[static_cast<std::size_t>(x)] < thresholds[static_cast<std::size_t>(x)])
+                expected[static_cast<std::size_t>(x / 8)] |= static_cast<unsigned char>(0x80 >> (x % 8));
+        for (common::KernelPath path : {common::KernelPath::fastest, common::KernelPath::plain}) {
+            std::vector<unsigned char> bits = dirty;
+            geometric::mark_below_thresholds(grey.data(), thresholds.data(), width, bits.data(), path);
+            EXPECT_EQ(bits, expected) << "trial " << trial;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, BelowThresholdPaths, ::testing::ValuesIn(kernel_widths::widths()),
+                         kernel_widths::name);
 
 }  // namespace

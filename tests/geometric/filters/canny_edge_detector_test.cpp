@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <random>
 #include <vector>
 
 #include "common/image/geometricexception.h"
+#include "common/image/kernel_path.h"
+#include "support/kernel_widths.h"
 
 namespace {
 
@@ -407,5 +411,51 @@ TEST(CannyEdges, CoreRejectsMissingArgumentsWithoutTouchingThem) {
     EXPECT_EQ(map, nullptr);
     EXPECT_EQ(count, 5);
 }
+
+// ---- The vector kernels against their plain forms ----------------------------------------
+
+// Blocks from the allocator arrive dirty, so that neither form can lean on zeroed memory.
+void* dirty_allocate(std::size_t bytes) {
+    void* block = std::malloc(bytes);
+    if (block != nullptr) std::memset(block, 0xA5, bytes);
+    return block;
+}
+
+class CannyKernelPaths : public ::testing::TestWithParam<int> {};
+
+// Noisy ramps and blobs at several heights, with thresholds from the quiet to the busy end:
+// both paths give the same map byte for byte and the same candidate count.
+TEST_P(CannyKernelPaths, FastestAndPlainGiveTheSameMap) {
+    const int width = GetParam();
+    std::mt19937 random(static_cast<unsigned>(width) * 7919u);
+    for (int height : {1, 3, 4, 5 + width % 13, 40}) {
+        const int cx = static_cast<int>(random() % static_cast<unsigned>(width));
+        const int cy = static_cast<int>(random() % static_cast<unsigned>(height));
+        const BasicImage grey = grey_image(width, height, [&](int x, int y) {
+            const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            const int base = d < 60 ? 40 : 200 - 2 * x + y;
+            return std::clamp(base + static_cast<int>(random() % 21) - 10, 0, 255);
+        });
+        for (int trial = 0; trial < 3; ++trial) {
+            const int low = static_cast<int>(random() % 30);
+            const int high = low + static_cast<int>(random() % 40);
+            int counts[2] = {-1, -1};
+            std::vector<unsigned char> maps[2];
+            const common::KernelPath paths[2] = {common::KernelPath::fastest, common::KernelPath::plain};
+            for (int p = 0; p < 2; ++p) {
+                unsigned char* map = nullptr;
+                ASSERT_EQ(geometric::canny_edge_detect_core(&dirty_allocate, &std::free, grey.data(), height, width,
+                                                            low, high, &map, &counts[p], paths[p]),
+                          0);
+                maps[p].assign(map, map + static_cast<std::size_t>(width) * height);
+                std::free(map);
+            }
+            EXPECT_EQ(maps[0], maps[1]) << width << " x " << height << ", thresholds " << low << " / " << high;
+            EXPECT_EQ(counts[0], counts[1]) << width << " x " << height;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, CannyKernelPaths, ::testing::ValuesIn(kernel_widths::widths()), kernel_widths::name);
 
 }  // namespace

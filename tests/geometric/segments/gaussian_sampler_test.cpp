@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <vector>
+
+#include "common/image/kernel_path.h"
+#include "support/kernel_widths.h"
 
 namespace {
 
@@ -46,5 +52,31 @@ INSTANTIATE_TEST_SUITE_P(Table, GaussianSampling,
                          ::testing::Values(SamplerCase{100, 60, 0.8, 80, 48}, SamplerCase{101, 61, 0.8, 81, 49},
                                            SamplerCase{40, 30, 0.5, 20, 15}, SamplerCase{20, 10, 1.5, 30, 15},
                                            SamplerCase{30, 2, 0.8, 24, 2}));
+
+class GaussianSamplerPaths : public ::testing::TestWithParam<int> {};
+
+// Random images of each width at the default scale, at scales whose kernels are longer, and
+// above 1: the lanes of the fastest path give every output bit for bit as the plain sums do.
+TEST_P(GaussianSamplerPaths, FastestAndPlainGiveTheSameRows) {
+    const auto width = static_cast<std::uint32_t>(GetParam());
+    const std::uint32_t height = 1 + width % 17;
+    std::mt19937 random(width);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height);
+    for (unsigned char& v : pixels) v = static_cast<unsigned char>(random());
+    const geometric::ImageObject<unsigned char> image(width, height, pixels.data());
+    for (double scale : {0.8, 0.5, 0.23, 1.5}) {
+        const geometric::ImageObject<double> fastest =
+            geometric::gaussian_sampler(image, scale, 0.6, common::KernelPath::fastest);
+        const geometric::ImageObject<double> plain =
+            geometric::gaussian_sampler(image, scale, 0.6, common::KernelPath::plain);
+        ASSERT_EQ(fastest.width(), plain.width());
+        ASSERT_EQ(fastest.height(), plain.height());
+        const std::size_t values = static_cast<std::size_t>(plain.width()) * plain.height();
+        EXPECT_EQ(std::memcmp(fastest.data(), plain.data(), values * sizeof(double)), 0) << "scale " << scale;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, GaussianSamplerPaths, ::testing::ValuesIn(kernel_widths::widths()),
+                         kernel_widths::name);
 
 }  // namespace

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <random>
 #include <vector>
+
+#include "common/image/kernel_path.h"
+#include "support/kernel_widths.h"
 
 namespace {
 
@@ -181,5 +187,44 @@ TEST(LineSegmentGenerator, DefaultsAndCopies) {
     EXPECT_EQ(copy.scale, 1.0);
     EXPECT_EQ(copy.merge_gap, 2.0);
 }
+
+class DetectorKernelPaths : public ::testing::TestWithParam<int> {};
+
+// Pages of each width with dark bars and boxes on a noisy ground, with and without the
+// down-sampling: the gradient and sampler kernels of both paths give the same records.
+TEST_P(DetectorKernelPaths, FastestAndPlainGiveTheSameSegments) {
+    const int width = GetParam();
+    const int height = 2 + (width * 7) % 61;
+    std::mt19937 random(static_cast<unsigned>(width) + 17u);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height);
+    for (unsigned char& v : pixels) v = static_cast<unsigned char>(180 + random() % 40);
+    for (int shape = 0; shape < 4; ++shape) {
+        const int left = static_cast<int>(random() % static_cast<unsigned>(width));
+        const int top = static_cast<int>(random() % static_cast<unsigned>(height));
+        const int right = std::min(width, left + 1 + static_cast<int>(random() % 40));
+        const int bottom = std::min(height, top + 1 + static_cast<int>(random() % 40));
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                pixels[static_cast<std::size_t>(y) * width + x] = static_cast<unsigned char>(20 + random() % 30);
+    }
+    const ImageObject<unsigned char> image(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                                           pixels.data());
+    for (double scale : {0.8, 1.0}) {
+        std::vector<LineSegmentRect> found[2];
+        const common::KernelPath paths[2] = {common::KernelPath::fastest, common::KernelPath::plain};
+        for (int p = 0; p < 2; ++p) {
+            LineSegmentGenerator detector;
+            detector.scale = scale;
+            detector.kernel_path = paths[p];
+            ASSERT_EQ(detector.generate_line_segments(image, found[p]), 0);
+        }
+        ASSERT_EQ(found[0].size(), found[1].size()) << "scale " << scale;
+        for (std::size_t i = 0; i < found[0].size(); ++i)
+            EXPECT_EQ(std::memcmp(&found[0][i], &found[1][i], sizeof(LineSegmentRect)), 0) << "segment " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, DetectorKernelPaths, ::testing::ValuesIn(kernel_widths::widths()),
+                         kernel_widths::name);
 
 }  // namespace
