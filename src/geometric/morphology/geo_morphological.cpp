@@ -128,6 +128,169 @@ void walk_column_runs(const unsigned char* rows, int stride, int x_begin, int x_
         if (start[x - x_begin] != -1) ended(x, start[x - x_begin], y_end);
 }
 
+// ---- Whole words at a time -----------------------------------------------------------------
+//
+// Dilation and erosion by 2n + 1 pixels are the OR and the AND of the region shifted by -n
+// to n pixels, pixels outside the region counting as white: the same pixels the run forms
+// give, for small n in a few word operations per 64 pixels.
+
+// Shifts up to this many pixels go through the word forms; longer ones walk the runs.
+constexpr int kLongestWordShift = 8;
+
+// The bytes of a region's columns in one row: the first and last byte are shared with the
+// columns outside, which are kept.
+class ColumnBytes {
+public:
+    ColumnBytes(int x_begin, int x_end)
+        : first_(x_begin >> 3),
+          count_(((x_end - 1) >> 3) - first_ + 1),
+          head_(kFromBit[x_begin & 7]),
+          tail_(kLeadingBits[((x_end - 1) & 7) + 1]) {
+        if (count_ == 1) head_ = tail_ = static_cast<unsigned char>(head_ & tail_);
+    }
+    int first() const { return first_; }
+    int count() const { return count_; }
+    unsigned char head() const { return head_; }
+    unsigned char tail() const { return tail_; }
+    // Writes the region's bits of `bits` (count() bytes from the first) into row.
+    void store(const unsigned char* bits, unsigned char* row) const {
+        unsigned char* p = row + first_;
+        const int last = count_ - 1;
+        const unsigned char first_byte = static_cast<unsigned char>((p[0] & ~head_) | (bits[0] & head_));
+        if (last > 1) std::memcpy(p + 1, bits + 1, static_cast<std::size_t>(last - 1));
+        if (last > 0) p[last] = static_cast<unsigned char>((p[last] & ~tail_) | (bits[last] & tail_));
+        p[0] = first_byte;
+    }
+
+private:
+    int first_;
+    int count_;
+    unsigned char head_;
+    unsigned char tail_;
+};
+
+// A region row as big-endian 64-bit words (the region's first byte in the top bits of word
+// 0), bits outside the region clear, with a clear word on either side.
+class RowWords {
+public:
+    explicit RowWords(const ColumnBytes& columns)
+        : columns_(columns),
+          count_((columns.count() + 7) / 8),
+          full_(columns.count() / 8),
+          words_(static_cast<std::size_t>(count_) + 2, 0) {
+        const int last = columns.count() - 1;
+        head_mask_ = ~(std::uint64_t{static_cast<unsigned char>(~columns.head())} << 56);
+        tail_mask_ = ~(std::uint64_t{static_cast<unsigned char>(~columns.tail())} << (56 - 8 * (last % 8)));
+        tail_word_ = last / 8;
+    }
+    int count() const { return count_; }
+    const std::uint64_t* load(const unsigned char* row) {
+        const unsigned char* p = row + columns_.first();
+        std::uint64_t* words = words_.data() + 1;
+        for (int k = 0; k < full_; ++k) words[k] = big_endian_word(p + 8 * k);
+        if (full_ < count_) {
+            unsigned char rest[8] = {};
+            std::memcpy(rest, p + 8 * full_, static_cast<std::size_t>(columns_.count() - 8 * full_));
+            words[full_] = big_endian_word(rest);
+        }
+        words[0] &= head_mask_;
+        words[tail_word_] &= tail_mask_;
+        return words;
+    }
+    // Writes count() words of results into the region of row, keeping the bits outside.
+    void store(const std::uint64_t* results, unsigned char* row) const {
+        unsigned char* p = row + columns_.first();
+        const int last = columns_.count() - 1;
+        const unsigned char first_byte = p[0], last_byte = p[last];
+        for (int k = 0; k < full_; ++k) {
+            const std::uint64_t v = __builtin_bswap64(results[k]);
+            std::memcpy(p + 8 * k, &v, 8);
+        }
+        if (full_ < count_) {
+            const std::uint64_t v = __builtin_bswap64(results[full_]);
+            std::memcpy(p + 8 * full_, &v, static_cast<std::size_t>(columns_.count() - 8 * full_));
+        }
+        p[last] = static_cast<unsigned char>((last_byte & ~columns_.tail()) | (p[last] & columns_.tail()));
+        p[0] = static_cast<unsigned char>((first_byte & ~columns_.head()) | (p[0] & columns_.head()));
+    }
+
+private:
+    static std::uint64_t big_endian_word(const unsigned char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return __builtin_bswap64(v);
+    }
+
+    ColumnBytes columns_;
+    int count_;
+    int full_;  // words made of region bytes only
+    std::uint64_t head_mask_ = 0;
+    std::uint64_t tail_mask_ = 0;
+    int tail_word_ = 0;
+    std::vector<std::uint64_t> words_;
+};
+
+// Dilation (OR) or erosion (AND) along rows by 2n + 1 pixels, 1 <= n <= 63; N is n when
+// fixed at compile time (the 3 x 3 brick), else 0.
+template <bool Dilate, int N = 0>
+void shift_rows(int n, unsigned char* data, int stride, int x_begin, int x_end, int y_begin, int y_end) {
+    if (N == 0 && n == 1) {
+        shift_rows<Dilate, 1>(1, data, stride, x_begin, x_end, y_begin, y_end);
+        return;
+    }
+    const int shifts = N != 0 ? N : n;
+    RowWords words(ColumnBytes(x_begin, x_end));
+    std::vector<std::uint64_t> results(static_cast<std::size_t>(words.count()));
+    for (int y = y_begin; y < y_end; ++y) {
+        unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+        const std::uint64_t* w = words.load(row);
+        for (int k = 0; k < words.count(); ++k) {
+            const std::uint64_t before = w[k - 1], word = w[k], after = w[k + 1];
+            std::uint64_t result = word;
+            for (int s = 1; s <= shifts; ++s) {
+                const std::uint64_t from_right = (word << s) | (after >> (64 - s));  // pixel x + s
+                const std::uint64_t from_left = (word >> s) | (before << (64 - s));  // pixel x - s
+                result = Dilate ? (result | from_right | from_left) : (result & from_right & from_left);
+            }
+            results[static_cast<std::size_t>(k)] = result;
+        }
+        words.store(results.data(), row);
+    }
+}
+
+// Dilation (OR) or erosion (AND) along columns by 2n + 1 rows, n >= 1. The rows above the
+// current one are read from a ring of their inputs, the rows below from the buffer itself.
+template <bool Dilate>
+void shift_columns(int n, unsigned char* data, int stride, int x_begin, int x_end, int y_begin, int y_end) {
+    const ColumnBytes columns(x_begin, x_end);
+    const std::size_t bytes = static_cast<std::size_t>(columns.count());
+    const int slots = n + 1;
+    std::vector<unsigned char> inputs(static_cast<std::size_t>(slots) * bytes);
+    std::vector<unsigned char> result(bytes);
+    auto row = [&](int y) { return data + static_cast<std::ptrdiff_t>(y) * stride + columns.first(); };
+    auto input = [&](int y) { return inputs.data() + static_cast<std::size_t>((y - y_begin) % slots) * bytes; };
+    unsigned char* r = result.data();
+    for (int y = y_begin; y < y_end; ++y) {
+        std::memcpy(input(y), row(y), bytes);
+        if (!Dilate && (y - n < y_begin || y + n >= y_end)) {
+            std::memset(r, 0, bytes);  // a row outside the region is white
+        } else {
+            std::memcpy(r, input(y), bytes);
+            for (int d = 1; d <= n; ++d) {
+                if (y - d >= y_begin) {
+                    const unsigned char* q = input(y - d);
+                    for (std::size_t i = 0; i < bytes; ++i) r[i] = Dilate ? (r[i] | q[i]) : (r[i] & q[i]);
+                }
+                if (y + d < y_end) {
+                    const unsigned char* q = row(y + d);
+                    for (std::size_t i = 0; i < bytes; ++i) r[i] = Dilate ? (r[i] | q[i]) : (r[i] & q[i]);
+                }
+            }
+        }
+        columns.store(r, row(y) - columns.first());
+    }
+}
+
 unsigned char* first_row(common::Image& image) { return image.height() > 0 ? image.row(0) : nullptr; }
 
 // b's rows must be laid out like a's: the same stride and at least as many rows.
@@ -141,8 +304,16 @@ void require_layout_of(const common::Image& a, const common::Image& b) {
 
 // ---- Along rows --------------------------------------------------------------------------
 
+bool GeoMorphological::by_words(int n) const {
+    return path_ == common::KernelPath::fastest && n >= 1 && n <= kLongestWordShift;
+}
+
 void GeoMorphological::dilate_x(int n, unsigned char* data, int stride, int x_begin, int x_end, int y_begin,
                                 int y_end) {
+    if (data != nullptr && x_end > x_begin && y_end > y_begin && by_words(n)) {
+        shift_rows<true>(n, data, stride, x_begin, x_end, y_begin, y_end);
+        return;
+    }
     change_row_runs(data, stride, x_begin, x_end, y_begin, y_end,
                     [&](unsigned char* row, long long first, long long last) {
         set_columns(row, std::max(first - n, static_cast<long long>(x_begin)), first - 1);
@@ -151,6 +322,10 @@ void GeoMorphological::dilate_x(int n, unsigned char* data, int stride, int x_be
 }
 
 void GeoMorphological::erode_x(int n, unsigned char* data, int stride, int x_begin, int x_end, int y_begin, int y_end) {
+    if (data != nullptr && x_end > x_begin && y_end > y_begin && by_words(n)) {
+        shift_rows<false>(n, data, stride, x_begin, x_end, y_begin, y_end);
+        return;
+    }
     change_row_runs(data, stride, x_begin, x_end, y_begin, y_end,
                     [&](unsigned char* row, long long first, long long last) {
         if (last - first + 1 > 2LL * n) {
@@ -174,6 +349,10 @@ void GeoMorphological::open_x(int n, unsigned char* data, int stride, int x_begi
 void GeoMorphological::dilate_y(int n, unsigned char* data, int stride, int x_begin, int x_end, int y_begin,
                                 int y_end) {
     if (data == nullptr || x_end <= x_begin || y_end <= y_begin) return;
+    if (by_words(n)) {
+        shift_columns<true>(n, data, stride, x_begin, x_end, y_begin, y_end);
+        return;
+    }
     // The runs are read from a copy of the input: the extensions below a run reach rows whose
     // transitions are still to be read.
     const std::size_t row_bytes = static_cast<std::size_t>(stride);
@@ -188,6 +367,10 @@ void GeoMorphological::dilate_y(int n, unsigned char* data, int stride, int x_be
 
 void GeoMorphological::erode_y(int n, unsigned char* data, int stride, int x_begin, int x_end, int y_begin, int y_end) {
     if (data == nullptr) return;
+    if (x_end > x_begin && y_end > y_begin && by_words(n)) {
+        shift_columns<false>(n, data, stride, x_begin, x_end, y_begin, y_end);
+        return;
+    }
     walk_column_runs(data + static_cast<std::ptrdiff_t>(y_begin) * stride, stride, x_begin, x_end, y_begin, y_end,
                      [&](int x, long long t, long long y) {
         if (t + n < y - n) {

@@ -8,11 +8,16 @@
 
 #include "api/ovelin_export.h"
 #include "common/image/image.h"
+#include "common/image/kernel_path.h"
 
 namespace geometric {
 
 class OVELIN_API GeoMorphological {
 public:
+    // Dilation and erosion by up to 8 pixels take whole words at a time on the fastest path;
+    // the plain path walks the runs. Both give the same bytes.
+    explicit GeoMorphological(common::KernelPath path = common::KernelPath::fastest) : path_(path) {}
+
     // Along rows: each run (first, last) gains n columns on both sides within the region
     // (dilate), loses n columns at both ends and vanishes when it is 2n long or shorter
     // (erode, pixels outside the region counting as white), or vanishes when shorter than n
@@ -48,6 +53,12 @@ public:
     void or2(common::Image& a, const common::Image& b);
     void xor2(common::Image& a, const common::Image& b);
     void remove_denotation(common::Image& a, const common::Image& b);
+
+private:
+    // Whether the dilation or erosion by n of a non-empty region goes through the word forms.
+    bool by_words(int n) const;
+
+    common::KernelPath path_;
 };
 
 }  // namespace geometric

@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/image/geometricexception.h"
+#include "common/image/kernel_path.h"
 #include "geometric/morphology/geo_morph_bar_extractor.h"
 #include "geometric/morphology/geo_morph_iterative_dilation.h"
 #include "support/binary_pictures.h"
+#include "support/kernel_widths.h"
 
 namespace {
 
@@ -335,5 +338,45 @@ TEST(BarExtractor, KeepsLongRulesOnly) {
     EXPECT_EQ(horizontal.get_pixel(100, 53), 0u);
     EXPECT_EQ(horizontal.get_pixel(281, 100), 0u);
 }
+
+class MorphologyKernelPaths : public ::testing::TestWithParam<int> {};
+
+// Pages of each width, sparse and dense, padding bits dirty, over the whole page and over
+// random regions (whose first and last bytes are shared with columns outside): the word
+// forms give the bytes of the run forms for every shift the word forms take and the first
+// one they leave to the runs.
+TEST_P(MorphologyKernelPaths, WordFormsGiveTheBytesOfTheRunForms) {
+    const int width = GetParam();
+    std::mt19937 random(static_cast<unsigned>(width) * 31u);
+    GeoMorphological by_words_form(common::KernelPath::fastest), by_runs_form(common::KernelPath::plain);
+    using Operation = void (GeoMorphological::*)(int, unsigned char*, int, int, int, int, int);
+    const std::pair<const char*, Operation> operations[] = {{"dilate_x", &GeoMorphological::dilate_x},
+                                                            {"erode_x", &GeoMorphological::erode_x},
+                                                            {"dilate_y", &GeoMorphological::dilate_y},
+                                                            {"erode_y", &GeoMorphological::erode_y}};
+    for (int trial = 0; trial < 12; ++trial) {
+        const int height = 1 + static_cast<int>(random() % 24);
+        const BasicImage page = random_binary(width, height, static_cast<std::uint32_t>(random()), trial % 4);
+        int x_begin = 0, x_end = width, y_begin = 0, y_end = height;
+        if (trial % 3 != 0) {
+            x_begin = static_cast<int>(random() % static_cast<unsigned>(width));
+            x_end = x_begin + 1 + static_cast<int>(random() % static_cast<unsigned>(width - x_begin));
+            y_begin = static_cast<int>(random() % static_cast<unsigned>(height));
+            y_end = y_begin + 1 + static_cast<int>(random() % static_cast<unsigned>(height - y_begin));
+        }
+        const int n = 1 + trial % 9;
+        for (const auto& [name, operation] : operations) {
+            BasicImage by_words(page), by_runs(page);
+            (by_words_form.*operation)(n, by_words.data(), by_words.bytes_per_line(), x_begin, x_end, y_begin, y_end);
+            (by_runs_form.*operation)(n, by_runs.data(), by_runs.bytes_per_line(), x_begin, x_end, y_begin, y_end);
+            ASSERT_EQ(std::memcmp(by_words.data(), by_runs.data(), page.size_in_bytes()), 0)
+                << name << " by " << n << " over columns " << x_begin << ".." << x_end << ", rows " << y_begin << ".."
+                << y_end << " of " << height;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, MorphologyKernelPaths, ::testing::ValuesIn(kernel_widths::widths()),
+                         kernel_widths::name);
 
 }  // namespace
