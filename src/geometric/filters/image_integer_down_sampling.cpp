@@ -2,8 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "common/image/geometricexception.h"
+#include "common/image/kernel_path.h"
 
 namespace geometric {
 namespace {
@@ -78,13 +84,73 @@ private:
     int rows_;
 };
 
+// Means of the 2 x 2 blocks over rows a and b into w outputs; out may lie at or before a in
+// the same buffer (each store follows the loads of every input byte it covers).
+void plain_halve_rows(const unsigned char* a, const unsigned char* b, int w, unsigned char* out) {
+    for (int i = 0; i < w; ++i)
+        out[i] = static_cast<unsigned char>((a[2 * i] + a[2 * i + 1] + b[2 * i] + b[2 * i + 1]) >> 2);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Thirty-two outputs a step: pairs summed by a multiply-add with ones, the rows added, shifted,
+// packed, and the packed halves put back in order.
+__attribute__((target("avx2"))) void avx2_halve_rows(const unsigned char* a, const unsigned char* b, int w,
+                                                     unsigned char* out) {
+    const __m256i ones = _mm256_set1_epi8(1);
+    auto pair_sums = [ones](const unsigned char* p) __attribute__((target("avx2"))) {
+        return _mm256_maddubs_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), ones);
+    };
+    int i = 0;
+    for (; i + 32 <= w; i += 32) {
+        const __m256i first = _mm256_add_epi16(pair_sums(a + 2 * i), pair_sums(b + 2 * i));
+        const __m256i second = _mm256_add_epi16(pair_sums(a + 2 * i + 32), pair_sums(b + 2 * i + 32));
+        const __m256i packed = _mm256_packus_epi16(_mm256_srli_epi16(first, 2), _mm256_srli_epi16(second, 2));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(packed, 0xD8));
+    }
+    plain_halve_rows(a + 2 * i, b + 2 * i, w - i, out + i);
+}
+#endif
+
+void halve_rows(const unsigned char* a, const unsigned char* b, int w, unsigned char* out, common::KernelPath path) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (path == common::KernelPath::fastest && common::has_avx2()) {
+        avx2_halve_rows(a, b, w, out);
+        return;
+    }
+#endif
+    plain_halve_rows(a, b, w, out);
+}
+
+// The block means of one block row from the sums down its columns: N a compile-time factor
+// (its division a multiplication), or 0 for the factor n. Sums wrap modulo 2^32 as the
+// pixel-by-pixel sums do.
+template <int N, typename Sum>
+void block_row_means(const unsigned char* first, int page_width, int columns, int n, Sum* column_sums,
+                     unsigned char* out) {
+    const int factor = N != 0 ? N : n;
+    const int used = columns * factor;
+    for (int x = 0; x < used; ++x) column_sums[x] = first[x];
+    for (int r = 1; r < factor; ++r) {
+        const unsigned char* row = first + static_cast<std::ptrdiff_t>(r) * page_width;
+        for (int x = 0; x < used; ++x) column_sums[x] = static_cast<Sum>(column_sums[x] + row[x]);
+    }
+    const std::uint32_t area = static_cast<std::uint32_t>(factor) * static_cast<std::uint32_t>(factor);
+    for (int i = 0; i < columns; ++i) {
+        const Sum* block = column_sums + static_cast<std::ptrdiff_t>(i) * factor;
+        std::uint32_t sum = 0;
+        for (int c = 0; c < factor; ++c) sum += block[c];
+        out[i] = static_cast<unsigned char>(sum / area);
+    }
+}
+
 }  // namespace
 
 void ImageIntegerDownSampling::change_image_dimension(common::BasicImage& image, int width, int height) {
     ShapeAccess::set(image, width, height);
 }
 
-void ImageIntegerDownSampling::DownSampling2(const common::Image& input, common::BasicImage& output) {
+void ImageIntegerDownSampling::DownSampling2(const common::Image& input, common::BasicImage& output,
+                                             common::KernelPath path) {
     require_grey(input);
     const int W = input.width();
     const int H = input.height();
@@ -105,12 +171,9 @@ void ImageIntegerDownSampling::DownSampling2(const common::Image& input, common:
     // Output bytes are written in order from the buffer start, never ahead of the input
     // bytes they come from, so the input's own buffer may receive them.
     unsigned char* out = output.data();
-    for (int y = 0; y + 1 < H; y += 2) {
+    for (int y = 0; y + 1 < H; y += 2, out += w) {
         const unsigned char* a = first + static_cast<std::ptrdiff_t>(y) * W;
-        const unsigned char* b = a + W;
-        for (int i = 0; i < w; ++i) {
-            *out++ = static_cast<unsigned char>((a[2 * i] + a[2 * i + 1] + b[2 * i] + b[2 * i + 1]) >> 2);
-        }
+        halve_rows(a, a + W, w, out, path);
     }
 }
 
@@ -122,9 +185,20 @@ void ImageIntegerDownSampling::DownSamplingCombined(const common::Image& input, 
         return;
     }
     const Blocks blocks(input, output, n);
+    if (blocks.columns() == 0 || blocks.rows() == 0) return;
+    // Column sums fit 16 bits up to 257 rows of 255.
+    std::vector<std::uint16_t> short_sums;
+    std::vector<std::uint32_t> sums;
+    if (n <= 257) short_sums.resize(static_cast<std::size_t>(blocks.columns()) * n);
+    else sums.resize(static_cast<std::size_t>(blocks.columns()) * n);
     for (int j = 0; j < blocks.rows(); ++j) {
+        const unsigned char* first = blocks.first_row(j);
         unsigned char* out = output.row(j);
-        for (int i = 0; i < blocks.columns(); ++i) out[i] = static_cast<unsigned char>(blocks.mean(i, j));
+        const int W = blocks.page_width(), w = blocks.columns();
+        if (n == 3) block_row_means<3>(first, W, w, n, short_sums.data(), out);
+        else if (n == 4) block_row_means<4>(first, W, w, n, short_sums.data(), out);
+        else if (n <= 257) block_row_means<0>(first, W, w, n, short_sums.data(), out);
+        else block_row_means<0>(first, W, w, n, sums.data(), out);
     }
 }
 

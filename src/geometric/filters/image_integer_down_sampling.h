@@ -8,6 +8,7 @@
 
 #include "api/ovelin_export.h"
 #include "common/image/image.h"
+#include "common/image/kernel_path.h"
 
 namespace geometric {
 
@@ -21,8 +22,9 @@ public:
     // (the in-place case) keeps that buffer, its type and resolutions; only its dimensions
     // change. Any other output keeps its buffer and resolutions when that buffer is a grey
     // one of exactly the halved size, and is reset to a grey 300 x 300 dpi image otherwise.
-    // Throws Geometricexception when input is not grey.
-    static void DownSampling2(const common::Image& input, common::BasicImage& output);
+    // Throws Geometricexception when input is not grey. Both kernel paths give the same bytes.
+    static void DownSampling2(const common::Image& input, common::BasicImage& output,
+                              common::KernelPath path = common::KernelPath::fastest);
     // Halves image in place.
     static void DownSampling2(common::BasicImage& image);
 

@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "common/image/geometricexception.h"
+#include "common/image/kernel_path.h"
+#include "support/kernel_widths.h"
 
 namespace {
 
@@ -151,5 +154,42 @@ TEST(DownSampling, RejectsBadFactorsAndNonGreyInput) {
     EXPECT_THROW(ImageIntegerDownSampling::DownSampling2(binary, output), geometric::Geometricexception);
     EXPECT_THROW(ImageIntegerDownSampling::DownSamplingCombined(binary, output, 3), geometric::Geometricexception);
 }
+
+class DownSamplingKernels : public ::testing::TestWithParam<int> {};
+
+// Random pages of each width: the halving kernels of both paths (the fastest into a dirty
+// output of its size and in place) and the column-sum means of the other factors give the bytes of the
+// pixel-by-pixel means.
+TEST_P(DownSamplingKernels, GiveTheBytesOfThePixelByPixelMeans) {
+    const int width = GetParam();
+    std::mt19937 random(static_cast<unsigned>(width) * 13u);
+    const int height = 1 + static_cast<int>(random() % 23);
+    BasicImage page(height, width, common::IMAGE_GRAY);
+    for (std::uint32_t i = 0; i < page.size_in_bytes(); ++i) page.data()[i] = static_cast<unsigned char>(random());
+    auto bytes_of = [](const BasicImage& image) {
+        return std::vector<unsigned char>(image.data(), image.data() + image.size_in_bytes());
+    };
+    for (int n : {2, 3, 4, 5, 7, 16}) {
+        BasicImage expected;
+        ImageIntegerDownSampling::DownSamplingN(page, expected, n);
+        BasicImage combined;
+        ImageIntegerDownSampling::DownSamplingCombined(page, combined, n);
+        EXPECT_EQ(bytes_of(combined), bytes_of(expected)) << "factor " << n;
+        if (n != 2) continue;
+        BasicImage dirty(height / 2, width / 2, common::IMAGE_GRAY);
+        for (std::uint32_t i = 0; i < dirty.size_in_bytes(); ++i) dirty.data()[i] = 0xA5;
+        ImageIntegerDownSampling::DownSampling2(page, dirty);
+        EXPECT_EQ(bytes_of(dirty), bytes_of(expected));
+        BasicImage in_place(page);
+        ImageIntegerDownSampling::DownSampling2(in_place);
+        EXPECT_EQ(bytes_of(in_place), bytes_of(expected));
+        BasicImage plain;
+        ImageIntegerDownSampling::DownSampling2(page, plain, common::KernelPath::plain);
+        EXPECT_EQ(bytes_of(plain), bytes_of(expected));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, DownSamplingKernels, ::testing::ValuesIn(kernel_widths::widths()),
+                         kernel_widths::name);
 
 }  // namespace
