@@ -2,7 +2,13 @@
 // and the grey images made from tables of numbers. Rows are converted whole: binary bytes
 // expand through the grey table, grey bytes pack eight at a time through the bit masks.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define OVELIN_AVX2_ROWS 1
+#endif
 
 #include "common/image/bit_tables.h"
 #include "common/image/image.h"
@@ -22,9 +28,57 @@ using image_internal::require_type;
 #endif
 
 OVELIN_VECTOR_CLONES
-void weighted_grey_row(const unsigned char* __restrict source, unsigned char* __restrict target, int width, int) {
+void plain_weighted_grey_row(const unsigned char* __restrict source, unsigned char* __restrict target, int width) {
     for (int x = 0; x < width; ++x)
         target[x] = static_cast<unsigned char>(weighted_grey(source[3 * x], source[3 * x + 1], source[3 * x + 2]));
+}
+
+#if defined(OVELIN_AVX2_ROWS)
+#define OVELIN_AVX2 __attribute__((target("avx2")))
+
+// 299 R + 587 G + 114 B of the four pixels in bytes 0..11 of each 128-bit lane, divided by 8
+// (exact in the truncating chain: (s / 8) / 125 = s / 1000), as 32-bit lanes.
+OVELIN_AVX2 inline __m256i eighth_weighted_sums(__m256i pixels) {
+    const __m256i red_green = _mm256_setr_epi8(0, -1, 1, -1, 3, -1, 4, -1, 6, -1, 7, -1, 9, -1, 10, -1,  //
+                                               0, -1, 1, -1, 3, -1, 4, -1, 6, -1, 7, -1, 9, -1, 10, -1);
+    const __m256i blue = _mm256_setr_epi8(2, -1, -1, -1, 5, -1, -1, -1, 8, -1, -1, -1, 11, -1, -1, -1,  //
+                                          2, -1, -1, -1, 5, -1, -1, -1, 8, -1, -1, -1, 11, -1, -1, -1);
+    const __m256i sums = _mm256_add_epi32(_mm256_madd_epi16(_mm256_shuffle_epi8(pixels, red_green),
+                                                            _mm256_set1_epi32((587 << 16) | 299)),
+                                          _mm256_madd_epi16(_mm256_shuffle_epi8(pixels, blue), _mm256_set1_epi32(114)));
+    return _mm256_srli_epi32(sums, 3);
+}
+
+// Bytes p[0..15] in the low lane, p[48..63] in the high one.
+OVELIN_AVX2 inline __m256i lane_pair(const unsigned char* p) {
+    return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 48), reinterpret_cast<const __m128i*>(p));
+}
+
+// Thirty-two pixels a step, sixteen in each 128-bit lane: the lane's four groups of four
+// pixels are brought to bytes 0..11, weighted in 32-bit lanes, then s / 8 (at most 31875)
+// is divided by 125 as (s * 33555) >> 22 in 16-bit lanes, which is exact below 2^15.
+OVELIN_AVX2 void avx2_weighted_grey_row(const unsigned char* __restrict source, unsigned char* __restrict target,
+                                        int width) {
+    const __m256i by_125 = _mm256_set1_epi16(static_cast<short>(33555));
+    int x = 0;
+    for (; x + 32 <= width; x += 32) {
+        const unsigned char* p = source + 3 * x;
+        const __m256i v0 = lane_pair(p), v1 = lane_pair(p + 16), v2 = lane_pair(p + 32);
+        const __m256i a = eighth_weighted_sums(v0);
+        const __m256i b = eighth_weighted_sums(_mm256_alignr_epi8(v1, v0, 12));
+        const __m256i c = eighth_weighted_sums(_mm256_alignr_epi8(v2, v1, 8));
+        const __m256i d = eighth_weighted_sums(_mm256_srli_si256(v2, 4));
+        const __m256i low = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_packs_epi32(a, b), by_125), 6);
+        const __m256i high = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_packs_epi32(c, d), by_125), 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + x), _mm256_packus_epi16(low, high));
+    }
+    plain_weighted_grey_row(source + 3 * x, target + x, width - x);
+}
+
+#endif
+
+void fastest_weighted_grey_row(const unsigned char* source, unsigned char* target, int width, int) {
+    image_internal::weighted_grey_row(source, target, width, KernelPath::fastest);
 }
 
 OVELIN_VECTOR_CLONES
@@ -73,12 +127,24 @@ unsigned char truncate_to_byte(double v) { return v >= 0.0 && v < 256.0 ? static
 
 }  // namespace
 
+void image_internal::weighted_grey_row(const unsigned char* source, unsigned char* target, int width, KernelPath path) {
+#if defined(OVELIN_AVX2_ROWS)
+    if (path == KernelPath::fastest && common::has_avx2()) {
+        avx2_weighted_grey_row(source, target, width);
+        return;
+    }
+#endif
+    plain_weighted_grey_row(source, target, width);
+}
+
 // ---- Conversions that assign from a source ----------------------------------------------
 
 void BasicImage::adopt_buffer(unsigned char* fresh, int height, int width, ImageType type) {
-    release();
-    buffer = fresh;
-    owns_buffer = 1;
+    if (fresh != buffer) {
+        release();
+        buffer = fresh;
+        owns_buffer = 1;
+    }
     pixel_type = type;
     image_height = height;
     image_width = width;
@@ -91,7 +157,16 @@ void BasicImage::assign_converted(const Image& source, ImageType source_type, Im
     require_type(source, source_type);
     const int height = source.height(), width = source.width(), offset = source.bit_offset();
     const int target_stride = bytes_per_line_of(target_type, width);
-    unsigned char* fresh = allocate_buffer(byte_count(target_stride, height), message);
+    const std::uint64_t bytes = byte_count(target_stride, height);
+    // A buffer of its own of the very size is written again, unless the source's rows lie in it.
+    const auto first = reinterpret_cast<std::uintptr_t>(buffer);
+    const auto source_first = height > 0 ? reinterpret_cast<std::uintptr_t>(source.row(0)) : 0;
+    const auto source_end = height > 0 ? reinterpret_cast<std::uintptr_t>(source.row(height - 1)) +
+                                             static_cast<std::uintptr_t>(source.bytes_per_line())
+                                       : 0;
+    const bool apart = source_end <= first || source_first >= first + buffer_size;
+    unsigned char* fresh =
+        owns_buffer && buffer != nullptr && bytes == buffer_size && apart ? buffer : allocate_buffer(bytes, message);
     for (int y = 0; y < height; ++y)
         convert(source.row(y), fresh + static_cast<std::ptrdiff_t>(target_stride) * y, width, offset);
     adopt_buffer(fresh, height, width, target_type);
@@ -109,7 +184,7 @@ void BasicImage::assign_gray_from_rgb_average(const Image& source) {
 }
 
 void BasicImage::assign_gray_from_rgb(const Image& source) {
-    assign_converted(source, IMAGE_RGB, IMAGE_GRAY, weighted_grey_row, image_internal::kAllocateMessage);
+    assign_converted(source, IMAGE_RGB, IMAGE_GRAY, fastest_weighted_grey_row, image_internal::kAllocateMessage);
     current_row = buffer;
 }
 

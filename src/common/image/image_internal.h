@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/image/image.h"
+#include "common/image/kernel_path.h"
 
 namespace common {
 namespace image_internal {
@@ -25,6 +26,10 @@ inline void require_type(const Image& image, ImageType type) {
     if (type == IMAGE_GRAY) throw kNotGreyMessage;
     throw kNotColourMessage;
 }
+
+// (299 R + 587 G + 114 B) / 1000 of width colour pixels into width grey bytes; the fastest
+// path takes AVX2 lanes where the processor has them. Both paths give the same bytes.
+void weighted_grey_row(const unsigned char* source, unsigned char* target, int width, KernelPath path);
 
 }  // namespace image_internal
 }  // namespace common

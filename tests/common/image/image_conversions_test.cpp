@@ -2,11 +2,15 @@
 
 #include <climits>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "common/image/image.h"
+#include "common/image/image_internal.h"
+#include "common/image/kernel_path.h"
 #include "support/allocation_guards.h"
+#include "support/kernel_widths.h"
 #include "support/shifted_binary.h"
 
 namespace {
@@ -113,6 +117,48 @@ TEST(ColourToGrey, AssignKeepsThisImagesResolutionAndSetsTheCursor) {
     target.assign_gray_from_rgb_average(source);
     EXPECT_EQ(target.data()[5], (source.data()[15] + source.data()[16] + source.data()[17]) / 3);
 }
+
+// A grey image of the converted size that owns its buffer receives the pixels in that buffer,
+// whatever it held; its resolution stays.
+TEST(ColourToGrey, AssignReusesAnOwnBufferOfTheSize) {
+    const BasicImage source = colour_image(3, 5, varied_bytes(45));
+    BasicImage fresh;
+    fresh.assign_gray_from_rgb(source);
+    BasicImage target(5, 3, common::IMAGE_BINARY, 72, 96);
+    target.reset(1, 15, common::IMAGE_GRAY, 72, 96);
+    std::memset(target.data(), 0xA5, 15);
+    const unsigned char* kept = target.data();
+    target.assign_gray_from_rgb(source);
+    EXPECT_EQ(target.data(), kept);
+    EXPECT_EQ(target.width(), 5);
+    EXPECT_EQ(target.height(), 3);
+    EXPECT_EQ(target.x_resolution(), 72);
+    EXPECT_EQ(std::vector<unsigned char>(target.data(), target.data() + 15),
+              std::vector<unsigned char>(fresh.data(), fresh.data() + 15));
+}
+
+class WeightedGreyRowPaths : public ::testing::TestWithParam<int> {};
+
+// Random colours of each width: the fastest row kernel writes the plain kernel's bytes and
+// nothing past the row.
+TEST_P(WeightedGreyRowPaths, FastestAndPlainGiveTheSameBytes) {
+    const int width = GetParam();
+    std::mt19937 random(static_cast<unsigned>(width));
+    std::vector<unsigned char> colours(3 * static_cast<std::size_t>(width));
+    for (unsigned char& v : colours) v = static_cast<unsigned char>(random());
+    std::vector<unsigned char> expected(static_cast<std::size_t>(width) + 8, 0xA5);
+    for (int x = 0; x < width; ++x)
+        expected[static_cast<std::size_t>(x)] = static_cast<unsigned char>(
+            common::weighted_grey(colours[3 * x], colours[3 * x + 1], colours[3 * x + 2]));
+    for (common::KernelPath path : {common::KernelPath::fastest, common::KernelPath::plain}) {
+        std::vector<unsigned char> grey(expected.size(), 0xA5);
+        common::image_internal::weighted_grey_row(colours.data(), grey.data(), width, path);
+        EXPECT_EQ(grey, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, WeightedGreyRowPaths, ::testing::ValuesIn(kernel_widths::widths()),
+                         kernel_widths::name);
 
 TEST(GreyToColour, RepeatsTheByteInEveryChannel) {
     std::vector<unsigned char> host = {0, 7, 128, 255, 9, 1};
