@@ -21,6 +21,9 @@ struct ByteTables {
     unsigned char popcount[256];
     // For bit 7 down to bit 0 of the byte: 0 where the bit is set (black), 255 where clear.
     unsigned char grey[256][8];
+    // The byte with its bit order reversed: turns a comparison mask (pixel 0 in bit 0) into a
+    // binary byte (pixel 0 in the most significant bit).
+    unsigned char reversed[256];
 };
 
 constexpr ByteTables make_byte_tables() {
@@ -33,6 +36,9 @@ constexpr ByteTables make_byte_tables() {
             tables.grey[b][i] = set ? 0 : 255;
         }
         tables.popcount[b] = static_cast<unsigned char>(count);
+        int reversed = 0;
+        for (int i = 0; i < 8; ++i) reversed |= ((b >> i) & 1) << (7 - i);
+        tables.reversed[b] = static_cast<unsigned char>(reversed);
     }
     return tables;
 }

@@ -13,6 +13,7 @@
 #include "common/image/bit_tables.h"
 #include "common/image/image.h"
 #include "common/image/image_internal.h"
+#include "common/image/row_packing.h"
 
 namespace common {
 namespace {
@@ -224,7 +225,7 @@ void BasicImage::convert_mask_to_binary() {
 void BasicImage::threshold_to_binary(int threshold) {
     require_type(*this, IMAGE_GRAY);
     BasicImage binary(image_height, image_width, IMAGE_BINARY, x_dpi, y_dpi);
-    pack_rows(*this, binary, [threshold](unsigned char v) { return v <= threshold; });
+    for (int y = 0; y < image_height; ++y) pack_row_at_most(row(y), image_width, binary.row(y), threshold);
     swap(binary);
 }
 

@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "common/image/bit_tables.h"
 #include "common/image/geometricexception.h"
 #include "geometric/binarization/local_statistics.h"
 #include "geometric/components/blob_scale_image.h"
@@ -39,23 +40,6 @@ std::vector<unsigned char*> rows_of(const common::Image& image) {
     return rows;
 }
 
-#if defined(__SSE2__)
-// Byte b with its bit order reversed: turns a comparison mask (pixel 0 in bit 0) into a
-// binary byte (pixel 0 in the most significant bit).
-struct ReversedBits {
-    unsigned char value[256];
-    constexpr ReversedBits() : value() {
-        for (int b = 0; b < 256; ++b) {
-            int r = 0;
-            for (int i = 0; i < 8; ++i) r |= ((b >> i) & 1) << (7 - i);
-            value[b] = static_cast<unsigned char>(r);
-        }
-    }
-    constexpr unsigned char operator[](unsigned b) const { return value[b]; }
-};
-constexpr ReversedBits kReversedBits;
-#endif
-
 }  // namespace
 
 void mark_below_thresholds(const unsigned char* grey, const unsigned char* thresholds, int width, unsigned char* bits,
@@ -69,8 +53,8 @@ void mark_below_thresholds(const unsigned char* grey, const unsigned char* thres
         const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(thresholds + x));
         const unsigned at_least = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(gv, tv), tv)));
         const unsigned below = ~at_least & 0xFFFFu;
-        bits[x >> 3] |= kReversedBits[below & 0xFF];
-        bits[(x >> 3) + 1] |= kReversedBits[below >> 8];
+        bits[x >> 3] |= common::bits::kByteTables.reversed[below & 0xFF];
+        bits[(x >> 3) + 1] |= common::bits::kByteTables.reversed[below >> 8];
     }
 #endif
     for (; x < width; ++x)

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "common/image/bit_tables.h"
+#include "common/image/row_packing.h"
 
 namespace geometric {
 
@@ -13,22 +15,24 @@ OtsuBinarization::OtsuBinarization(const common::Image* input, common::BasicImag
 OtsuBinarization::~OtsuBinarization() = default;
 
 int OtsuBinarization::otsu_threshold(const unsigned char* pixels, int height, int width, unsigned char& threshold) {
-    // Four interleaved histograms keep consecutive equal bytes from queueing on one counter.
-    std::uint32_t counts[4][256] = {};
+    // Eight interleaved histograms, fed a 64-bit word at a time, keep consecutive equal bytes
+    // from queueing on one counter.
+    std::uint32_t counts[8][256] = {};
     const std::size_t total = height > 0 && width > 0 ? static_cast<std::size_t>(height) * width : 0;
     std::size_t i = 0;
-    for (; i + 4 <= total; i += 4) {
-        ++counts[0][pixels[i]];
-        ++counts[1][pixels[i + 1]];
-        ++counts[2][pixels[i + 2]];
-        ++counts[3][pixels[i + 3]];
+    for (; i + 8 <= total; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, pixels + i, 8);
+        for (int k = 0; k < 8; ++k) ++counts[k][(word >> (8 * k)) & 0xFF];
     }
     for (; i < total; ++i) ++counts[0][pixels[i]];
     double histogram[256];
     double N = 0.0;
     double S = 0.0;
     for (int t = 0; t < 256; ++t) {
-        histogram[t] = static_cast<double>(counts[0][t]) + counts[1][t] + counts[2][t] + counts[3][t];
+        std::uint32_t count = 0;
+        for (const auto& table : counts) count += table[t];
+        histogram[t] = count;
         N += histogram[t];
         S += t * histogram[t];
     }
@@ -65,16 +69,35 @@ bool OtsuBinarization::run_binarization_imp(common::Image* grey) {
     unsigned char t = 0;
     otsu_threshold(grey->row(0), height, width, t);
 
-    // Whole bytes of all the row's pixels are assembled and stored, then the first and last
-    // column, which stay clear, are cleared again.
-    for (int y = 1; y + 1 < height && width > 0; ++y) {
-        unsigned char* out = output_->row(y);
-        common::bits::pack_row(grey->row(y), width, out, [t](unsigned char v) { return v > t; });
-        out[0] &= 0x7F;
-        out[(width - 1) >> 3] &= static_cast<unsigned char>(~(0x80u >> ((width - 1) & 7)));
+    if (!invert_) {
+        // Whole bytes of all the row's pixels are assembled and stored, then the first and
+        // last column, which stay clear, are cleared again.
+        for (int y = 1; y + 1 < height && width > 0; ++y) {
+            unsigned char* out = output_->row(y);
+            common::bits::pack_row(grey->row(y), width, out, [t](unsigned char v) { return v > t; });
+            out[0] &= 0x7F;
+            out[(width - 1) >> 3] &= static_cast<unsigned char>(~(0x80u >> ((width - 1) & 7)));
+        }
+        return true;
     }
-    // The complement keeps the row padding past the width clear.
-    if (invert_) output_->invert_buffer();
+    // The complement of that, written directly: pixels at or below t and the frame black, the
+    // row padding clear.
+    if (width <= 0) return true;
+    const int bytes = (width + 7) / 8;
+    const auto padding = static_cast<std::size_t>(output_->bytes_per_line() - bytes);
+    const unsigned char last_bit = static_cast<unsigned char>(0x80u >> ((width - 1) & 7));
+    for (int y = 0; y < height; ++y) {
+        unsigned char* out = output_->row(y);
+        if (y == 0 || y + 1 == height) {
+            std::memset(out, 0xFF, static_cast<std::size_t>(bytes));
+            out[bytes - 1] = common::bits::kLeadingBits[width - 8 * (bytes - 1)];
+        } else {
+            common::pack_row_at_most(grey->row(y), width, out, t);
+            out[0] |= 0x80;
+            out[bytes - 1] |= last_bit;
+        }
+        std::memset(out + bytes, 0, padding);
+    }
     return true;
 }
 

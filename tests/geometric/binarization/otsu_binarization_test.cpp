@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
+#include "support/kernel_widths.h"
 #include "support/test_pages.h"
 
 namespace {
@@ -113,5 +116,62 @@ TEST(OtsuBinarization, NoInteriorWithoutInversionIsAllClear) {
     ASSERT_TRUE(otsu.run_binarization());
     for (unsigned i = 0; i < output.size_in_bytes(); ++i) ASSERT_EQ(output.data()[i], 0) << i;
 }
+
+// The threshold from a plain histogram and the between-class variance of every t.
+unsigned char reference_threshold(const std::vector<unsigned char>& pixels) {
+    double histogram[256] = {};
+    for (unsigned char v : pixels) histogram[v] += 1.0;
+    double total = 0.0, sum = 0.0;
+    for (int t = 0; t < 256; ++t) {
+        total += histogram[t];
+        sum += t * histogram[t];
+    }
+    const double mean = total != 0.0 ? sum / total : 0.0;
+    double w0 = 0.0, s0 = 0.0, best = 0.0;
+    unsigned char threshold = 0;
+    for (int t = 0; t < 256; ++t) {
+        w0 += histogram[t];
+        s0 += t * histogram[t];
+        const double w1 = total - w0;
+        const double d0 = (w0 != 0.0 ? s0 / w0 : 0.0) - mean;
+        const double d1 = (w1 != 0.0 ? (sum - s0) / w1 : 0.0) - mean;
+        const double v = w0 * (d0 * d0) + w1 * (d1 * d1);
+        if (v > best) {
+            best = v;
+            threshold = static_cast<unsigned char>(t);
+        }
+    }
+    return threshold;
+}
+
+class OtsuPages : public ::testing::TestWithParam<int> {};
+
+// Random two-tone pages of each width: the threshold is the plain histogram's, and the
+// output is black exactly on the frame and at or below it, its padding clear.
+TEST_P(OtsuPages, ThresholdAndOutputOfThePlainRule) {
+    const int width = GetParam();
+    std::mt19937 random(static_cast<unsigned>(width) * 3u);
+    const int height = 1 + static_cast<int>(random() % 19);
+    BasicImage page(height, width, common::IMAGE_GRAY);
+    for (std::uint32_t i = 0; i < page.size_in_bytes(); ++i)
+        page.data()[i] = static_cast<unsigned char>(random() % 3 == 0 ? 40 + random() % 50 : 150 + random() % 80);
+    const std::vector<unsigned char> pixels(page.data(), page.data() + page.size_in_bytes());
+    const unsigned char expected = reference_threshold(pixels);
+    unsigned char t = 0;
+    OtsuBinarization::obtain_threshold(page, t);
+    ASSERT_EQ(t, expected);
+    BasicImage output(height, width, common::IMAGE_BINARY);
+    std::memset(output.data(), 0xA5, output.size_in_bytes());
+    OtsuBinarization otsu(&page, &output);
+    otsu.despeckle_ = false;
+    ASSERT_TRUE(otsu.run_binarization());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(output.get_pixel(x, y), on_frame(page, x, y) || page.get_pixel(x, y) <= t ? 1u : 0u)
+                << x << ", " << y;
+    EXPECT_TRUE(test_pages::padding_clear(output));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, OtsuPages, ::testing::ValuesIn(kernel_widths::widths()), kernel_widths::name);
 
 }  // namespace

@@ -1,0 +1,39 @@
+#include "common/image/row_packing.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "support/kernel_widths.h"
+
+namespace {
+
+class RowPackingPaths : public ::testing::TestWithParam<int> {};
+
+// Random rows of each width over dirty targets, at thresholds from below 0 to above 255: both
+// paths set exactly the pixels at or below the threshold, clear the rest of the last byte and
+// leave the bytes after it alone.
+TEST_P(RowPackingPaths, FastestAndPlainPackThePixelsAtOrBelowTheThreshold) {
+    const int width = GetParam();
+    std::mt19937 random(static_cast<unsigned>(width) + 99u);
+    std::vector<unsigned char> grey(static_cast<std::size_t>(width));
+    for (unsigned char& v : grey) v = static_cast<unsigned char>(random());
+    const std::size_t bytes = (static_cast<std::size_t>(width) + 7) / 8;
+    for (int threshold : {-5, -1, 0, 1, 127, static_cast<int>(random() % 256), 254, 255, 300}) {
+        std::vector<unsigned char> expected(bytes + 3, 0x5A);
+        for (std::size_t b = 0; b < bytes; ++b) expected[b] = 0;
+        for (int x = 0; x < width; ++x)
+            if (grey[static_cast<std::size_t>(x)] <= threshold)
+                expected[static_cast<std::size_t>(x / 8)] |= static_cast<unsigned char>(0x80 >> (x % 8));
+        for (common::KernelPath path : {common::KernelPath::fastest, common::KernelPath::plain}) {
+            std::vector<unsigned char> packed(bytes + 3, 0x5A);
+            common::pack_row_at_most(grey.data(), width, packed.data(), threshold, path);
+            EXPECT_EQ(packed, expected) << "threshold " << threshold;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, RowPackingPaths, ::testing::ValuesIn(kernel_widths::widths()), kernel_widths::name);
+
+}  // namespace
