@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "geometric/filters/mirrored_rows.h"
@@ -19,6 +20,15 @@ template <typename Sum>
 void replace_row(const unsigned char* __restrict entering, const unsigned char* __restrict leaving, int count,
                  Sum* __restrict column) {
     for (int c = 0; c < count; ++c) column[c] += static_cast<Sum>(entering[c]) - static_cast<Sum>(leaving[c]);
+}
+
+// The 32-bit form, compiled also for AVX2 and chosen at run time.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void replace_row(const unsigned char* __restrict entering, const unsigned char* __restrict leaving, int count,
+                 std::uint32_t* __restrict column) {
+    for (int c = 0; c < count; ++c) column[c] += static_cast<std::uint32_t>(entering[c]) - leaving[c];
 }
 
 // Sum is uint32 when every window sum stays below 2^31 (the common case: window sums are
@@ -48,8 +58,7 @@ void filter_by_column_sums(const Rows& rows, int margin, unsigned char* first_ro
         unsigned char* out = first_row + j * stride;
         if constexpr (sizeof(Sum) == 4) {
             running_sums(padded, used_columns, running.data());
-            const Sum* __restrict r = running.data();
-            mean.write(columns, out, [r, kw](int x) { return r[x + kw] - r[x]; });
+            mean.write_differences(columns, running.data(), kw, out);
         } else {
             Sum s = 0;
             for (int c = 0; c < kw; ++c) s += padded[c];

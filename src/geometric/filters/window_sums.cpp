@@ -73,6 +73,14 @@ void running_sums(const std::uint32_t* __restrict values, int count, std::uint32
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void RoundedMean::write_differences(int length, const std::uint32_t* __restrict running, int window,
+                                    unsigned char* __restrict out) const {
+    write(length, out, [running, window](int x) { return running[x + window] - running[x]; });
+}
+
 RoundedMean::RoundedMean(std::int64_t count)
     : n_(count),
       count_(static_cast<double>(count)),

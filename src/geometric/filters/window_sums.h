@@ -53,6 +53,10 @@ public:
         }
     }
 
+    // out[i] = the mean of running[i + window] - running[i] for i < length: write() over the
+    // differences of running sums, compiled also for AVX2 and chosen at run time.
+    void write_differences(int length, const std::uint32_t* running, int window, unsigned char* out) const;
+
 private:
     std::int64_t n_;
     double count_;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "common/image/geometricexception.h"
 #include "geometric/filters/box_filter.h"
+#include "support/kernel_widths.h"
 #include "support/test_pages.h"
 
 namespace {
@@ -89,6 +91,25 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{15, 10, 77, 77, 29, 19}, WindowCase{64, 9, 77, 18, 77, 17},
                       WindowCase{3, 1, 7, 3, 5, 1}, WindowCase{1, 7, 5, 5, 1, 5}, WindowCase{2, 2, 5, 4, 3, 3},
                       WindowCase{1, 1, 3, 3, 1, 1}, WindowCase{9, 7, 0, -3, 1, 1}));
+
+class ColumnSumWidths : public ::testing::TestWithParam<int> {};
+
+// Random pages of each width: the column-sum filter's rows (sums updated and means written a
+// vector at a time) equal the plain mirrored mean for small, wide and tall windows.
+TEST_P(ColumnSumWidths, EqualThePlainMirroredMean) {
+    const int width = GetParam();
+    const int height = 1 + width % 7;
+    const BasicImage in = random_grey(width, height, static_cast<unsigned>(width) * 7u + 1u);
+    const std::pair<int, int> windows[] = {{3, 3}, {9, 1}, {1, 5}, {31, 3}};
+    for (const auto& [kw, kh] : windows) {
+        const int used_kw = std::min(kw, 2 * width - 1), used_kh = std::min(kh, 2 * height - 1);
+        BasicImage out;
+        geometric::AverageFiltering::use_opencv_algorithm(in, out, kw, kh);
+        EXPECT_EQ(pixels_of(out), reference_mean(in, used_kw, used_kh)) << kw << " x " << kh;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ColumnSumWidths, ::testing::ValuesIn(kernel_widths::widths()), kernel_widths::name);
 
 TEST(AverageFilter, RoundsTheMeanHalfUp) {
     // The centre's window is the whole image: 13 / 9 = 1.44 gives 1, 14 / 9 = 1.56 gives 2.
