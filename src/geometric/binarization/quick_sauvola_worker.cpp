@@ -5,8 +5,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <type_traits>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+#include "common/image/bit_tables.h"
 #include "common/image/geometricexception.h"
+#include "geometric/filters/window_sums.h"
 
 namespace geometric {
 namespace {
@@ -52,12 +59,12 @@ void smooth_interior(unsigned char* __restrict c, const std::int32_t* __restrict
 }
 
 // Inclusive integral row of sums and squared sums: the running row sums plus the row above
-// (absent for row 0).
-void integral_row(const unsigned char* __restrict p, const std::uint64_t* __restrict s_above,
-                  const std::uint64_t* __restrict q_above, std::uint64_t* __restrict s, std::uint64_t* __restrict q,
-                  int width) {
-    std::uint64_t run_sum = 0;
-    std::uint64_t run_square = 0;
+// (absent for row 0), modulo 2^32 or 2^64 by the cell.
+template <typename Cell>
+void integral_row(const unsigned char* __restrict p, const Cell* __restrict s_above, const Cell* __restrict q_above,
+                  Cell* __restrict s, Cell* __restrict q, int width) {
+    Cell run_sum = 0;
+    Cell run_square = 0;
     for (int x = 0; x < width; ++x) {
         run_sum += p[x];
         run_square += static_cast<std::uint32_t>(p[x]) * p[x];
@@ -65,6 +72,53 @@ void integral_row(const unsigned char* __restrict p, const std::uint64_t* __rest
         q[x] = q_above != nullptr ? run_square + q_above[x] : run_square;
     }
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define OVELIN_SAUVOLA_AVX2 1
+#define OVELIN_AVX2 __attribute__((target("avx2")))
+
+OVELIN_AVX2 inline __m256i load(const std::uint32_t* cells) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells));
+}
+
+// b[d] - a[d] - b[c] + a[c] for eight consecutive c, as floats (the window values are below
+// 2^31, so the 32-bit differences are exact).
+OVELIN_AVX2 inline __m256 window_values(const std::uint32_t* a, const std::uint32_t* b, int c, int d) {
+    const __m256i sum =
+        _mm256_add_epi32(_mm256_sub_epi32(_mm256_sub_epi32(load(b + d), load(a + d)), load(b + c)), load(a + c));
+    return _mm256_cvtepi32_ps(sum);
+}
+
+// The centre zone's decisions for pixels x .. x + 7 of a row as a binary byte, each lane with
+// the scalar operations in their order (the root taken in double).
+struct CentreLanes {
+    const std::uint32_t *sa, *sb, *qa, *qb;
+    int half, v;
+    float area, k, one_minus_k;
+    int dark, bright;
+};
+
+OVELIN_AVX2 unsigned char centre_byte(const CentreLanes& z, const unsigned char* p, int x) {
+    const int c = x - z.half, d = c + z.v;
+    const __m256 area = _mm256_set1_ps(z.area);
+    const __m256 m = _mm256_div_ps(window_values(z.sa, z.sb, c, d), area);
+    const __m256 variance = _mm256_sub_ps(_mm256_div_ps(window_values(z.qa, z.qb, c, d), area), _mm256_mul_ps(m, m));
+    const __m256 magnitude = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), variance);
+    const __m128 low = _mm256_cvtpd_ps(_mm256_sqrt_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(magnitude))));
+    const __m128 high = _mm256_cvtpd_ps(_mm256_sqrt_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(magnitude, 1))));
+    const __m256 s = _mm256_set_m128(high, low);
+    const __m256 factor = _mm256_add_ps(_mm256_div_ps(_mm256_mul_ps(s, _mm256_set1_ps(z.k)), _mm256_set1_ps(128.0f)),
+                                        _mm256_set1_ps(z.one_minus_k));
+    const __m256i threshold = _mm256_cvttps_epi32(_mm256_mul_ps(factor, m));
+    const __m256i value = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + x)));
+    const __m256i dark = _mm256_cmpgt_epi32(_mm256_set1_epi32(z.dark), value);
+    const __m256i white =
+        _mm256_or_si256(_mm256_cmpgt_epi32(value, _mm256_set1_epi32(z.bright)), _mm256_cmpgt_epi32(value, threshold));
+    const __m256i black = _mm256_or_si256(dark, _mm256_xor_si256(white, _mm256_set1_epi32(-1)));
+    const auto mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(black)));
+    return common::bits::kByteTables.reversed[mask];
+}
+#endif
 
 }  // namespace
 
@@ -121,7 +175,7 @@ bool QuickSauvolaWorker::run() {
 
 void QuickSauvolaWorker::compute_integral_statistics(unsigned char* pixels, unsigned char* output, int width,
                                                      int height, int window, float k, int darkLimit, int brightLimit,
-                                                     bool wideMargin) {
+                                                     bool wideMargin, common::KernelPath path) {
     if (window < 1) throw Geometricexception("The window size must be at least 1");
     const int smaller = std::min(width, height);
     if (window > smaller) throw Geometricexception(" The window size is too large");
@@ -133,27 +187,49 @@ void QuickSauvolaWorker::compute_integral_statistics(unsigned char* pixels, unsi
         B = even;
     }
     if (smaller < 2 * B) throw Geometricexception(" The window size is too large");
+    // Windows of up to 181 x 181 pixels keep their sums below 2^31: 32-bit cells serve.
+    if (v <= 181) {
+        threshold_page<std::uint32_t>(pixels, output, width, height, v, B, k, darkLimit, brightLimit, path);
+    } else {
+        threshold_page<std::uint64_t>(pixels, output, width, height, v, B, k, darkLimit, brightLimit, path);
+    }
+}
 
+template <typename Cell>
+void QuickSauvolaWorker::threshold_page(const unsigned char* pixels, unsigned char* output, int width, int height,
+                                        int v, int B, float k, int darkLimit, int brightLimit,
+                                        common::KernelPath path) const {
     // Integral rows live in a ring. A pixel of row y reads rows y - half to y - half + v at
     // most (v rows apart), so v + 1 rows suffice, integrated just before they are first read;
     // the sums are those of the whole-page integral images.
     const int ring = std::min(B, v) + 1;
-    const std::size_t cells = static_cast<std::size_t>(ring) * static_cast<std::size_t>(width);
-    HeapBlock<std::uint64_t> sums(static_cast<std::uint64_t*>(std::malloc(cells * sizeof(std::uint64_t))));
-    HeapBlock<std::uint64_t> squares(static_cast<std::uint64_t*>(std::malloc(cells * sizeof(std::uint64_t))));
+    // 32-bit rows keep a 0 before their first cell, where the running sums start, and one more
+    // row of 0 stands above the first; the sums there go sixteen pixels at a time.
+    constexpr bool narrow = std::is_same<Cell, std::uint32_t>::value;
+    constexpr std::size_t lead = narrow ? 1 : 0;
+    const std::size_t row_cells = static_cast<std::size_t>(width);
+    const std::size_t ring_cells = row_cells + lead;
+    const std::size_t cells = (static_cast<std::size_t>(ring) + lead) * ring_cells;
+    HeapBlock<Cell> sums(static_cast<Cell*>(std::calloc(cells, sizeof(Cell))));
+    HeapBlock<Cell> squares(static_cast<Cell*>(std::calloc(cells, sizeof(Cell))));
     if (!sums || !squares) throw Geometricexception("Allocating memory failed!");
 
-    const std::size_t row_cells = static_cast<std::size_t>(width);
-    auto sum_row = [&](int r) { return sums.get() + static_cast<std::size_t>(r % ring) * row_cells; };
-    auto square_row = [&](int r) { return squares.get() + static_cast<std::size_t>(r % ring) * row_cells; };
+    auto sum_row = [&](int r) { return sums.get() + static_cast<std::size_t>(r % ring) * ring_cells + lead; };
+    auto square_row = [&](int r) { return squares.get() + static_cast<std::size_t>(r % ring) * ring_cells + lead; };
     int integrated = -1;
     auto integrate_through = [&](int last) {
         for (int r = integrated + 1; r <= last; ++r) {
             const unsigned char* p = pixels + static_cast<std::size_t>(r) * row_cells;
-            if (r == 0) {
-                integral_row(p, nullptr, nullptr, sum_row(r), square_row(r), width);
+            if constexpr (narrow) {
+                const Cell* zero_row = sums.get() + static_cast<std::size_t>(ring) * ring_cells;
+                const Cell* s_above = r == 0 ? zero_row : sum_row(r - 1) - 1;
+                const Cell* q_above = r == 0 ? zero_row : square_row(r - 1) - 1;
+                add_running_sums(p, width, s_above, sum_row(r) - 1, path);
+                add_running_square_sums(p, width, q_above, square_row(r) - 1, path);
+            } else if (r == 0) {
+                integral_row<Cell>(p, nullptr, nullptr, sum_row(r), square_row(r), width);
             } else {
-                integral_row(p, sum_row(r - 1), square_row(r - 1), sum_row(r), square_row(r), width);
+                integral_row<Cell>(p, sum_row(r - 1), square_row(r - 1), sum_row(r), square_row(r), width);
             }
         }
         integrated = std::max(integrated, last);
@@ -169,15 +245,15 @@ void QuickSauvolaWorker::compute_integral_statistics(unsigned char* pixels, unsi
 
     // Window (a, b] x (c, d] from the ring, deviation from the tables.
     struct Rows {
-        const std::uint64_t *sa, *sb, *qa, *qb;
+        const Cell *sa, *sb, *qa, *qb;
         int height;
     };
     auto rows_of = [&](int a, int b) { return Rows{sum_row(a), sum_row(b), square_row(a), square_row(b), b - a}; };
     auto margin_black = [&](unsigned p, const Rows& w, int c, int d) {
         const int n = w.height * (d - c);
         if (n <= 0) return false;
-        const std::uint64_t sum = w.sb[d] - w.sa[d] - w.sb[c] + w.sa[c];
-        const std::uint64_t square = w.qb[d] - w.qa[d] - w.qb[c] + w.qa[c];
+        const Cell sum = w.sb[d] - w.sa[d] - w.sb[c] + w.sa[c];
+        const Cell square = w.qb[d] - w.qa[d] - w.qb[c] + w.qa[c];
         const float count = static_cast<float>(n);
         const float m = static_cast<float>(sum) / count;
         const float variance = static_cast<float>(square) / count - m * m;
@@ -202,6 +278,10 @@ void QuickSauvolaWorker::compute_integral_statistics(unsigned char* pixels, unsi
     for (int y = 0; y < M; ++y) full_width_band_row(y);
 
     const float centre_area = static_cast<float>(v * v);
+    // The lanes hold window sums in 32 bits: squares of up to 255 over 181 x 181 pixels.
+    const bool by_lanes =
+        std::is_same<Cell, std::uint32_t>::value && path == common::KernelPath::fastest && common::has_avx2();
+    static_cast<void>(by_lanes);
     for (int y = M; y <= height - M - 2; ++y) {
         const unsigned char* p = pixels + static_cast<std::size_t>(y) * row_cells;
         unsigned char* out = output + static_cast<std::size_t>(y) * stride;
@@ -215,15 +295,26 @@ void QuickSauvolaWorker::compute_integral_statistics(unsigned char* pixels, unsi
         }
         const Rows centre = rows_of(y - half, y - half + v);
         // Bits gather in a byte and are stored once it is full: the decision is data, not a branch.
+        // Whole bytes go eight lanes at a time where AVX2 serves.
         unsigned bits = 0;
         for (int x = M; x <= width - M - 1; ++x) {
+#if defined(OVELIN_SAUVOLA_AVX2)
+            if constexpr (std::is_same<Cell, std::uint32_t>::value) {
+                if (by_lanes && (x & 7) == 0) {
+                    const CentreLanes lanes{centre.sa,   centre.sb, centre.qa,   centre.qb, half,  v,
+                                            centre_area, k,         one_minus_k, dark,      bright};
+                    for (; x + 8 <= width - M; x += 8) out[x >> 3] |= centre_byte(lanes, p, x);
+                    if (x > width - M - 1) break;
+                }
+            }
+#endif
             const unsigned char value = p[x];
             bool is_black = value < dark;
             if (!is_black && value <= bright) {
                 const int c = x - half;
                 const int d = c + v;
-                const std::uint64_t sum = centre.sb[d] - centre.sa[d] - centre.sb[c] + centre.sa[c];
-                const std::uint64_t square = centre.qb[d] - centre.qa[d] - centre.qb[c] + centre.qa[c];
+                const Cell sum = centre.sb[d] - centre.sa[d] - centre.sb[c] + centre.sa[c];
+                const Cell square = centre.qb[d] - centre.qa[d] - centre.qb[c] + centre.qa[c];
                 const float m = static_cast<float>(sum) / centre_area;
                 const float variance = static_cast<float>(square) / centre_area - m * m;
                 const float s = static_cast<float>(std::sqrt(static_cast<double>(std::fabs(variance))));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/image/image.h"
+#include "common/image/kernel_path.h"
 #include "geometric/binarization/sauvola_para.h"
 
 namespace geometric {
@@ -33,8 +34,10 @@ public:
     // bytes. Throws Geometricexception(" The window size is too large") when the smaller side
     // is below twice the ring height, "Allocating memory failed!" when the integral rows
     // cannot be allocated, and another message for a window below 1.
+    // Both kernel paths give the same bits.
     void compute_integral_statistics(unsigned char* pixels, unsigned char* output, int width, int height, int window,
-                                     float k, int darkLimit, int brightLimit, bool wideMargin);
+                                     float k, int darkLimit, int brightLimit, bool wideMargin,
+                                     common::KernelPath path = common::KernelPath::fastest);
 
     // 3 x 3 smoothing in place, the centre weighted by weight + 1 (interior pixels) and the
     // first and last pixel of a row from the page as smoothed so far; the last row is kept,
@@ -56,6 +59,10 @@ public:
 
 private:
     void fill_sqrt_table();
+    // The thresholding over a ring of integral rows whose cells are Cell (modulo 2^32 or 2^64).
+    template <typename Cell>
+    void threshold_page(const unsigned char* pixels, unsigned char* output, int width, int height, int v, int B,
+                        float k, int darkLimit, int brightLimit, common::KernelPath path) const;
 };
 
 }  // namespace geometric

@@ -17,6 +17,10 @@ namespace geometric {
 void add_running_sums(const unsigned char* line, int count, const std::uint32_t* above, std::uint32_t* current,
                       common::KernelPath path = common::KernelPath::fastest);
 
+// The same for the squares: current[c + 1] = above[c + 1] + line[0]^2 + ... + line[c]^2.
+void add_running_square_sums(const unsigned char* line, int count, const std::uint32_t* above, std::uint32_t* current,
+                             common::KernelPath path = common::KernelPath::fastest);
+
 // running[0] = 0 and running[c + 1] = values[0] + ... + values[c] for c < count.
 void running_sums(const std::uint32_t* values, int count, std::uint32_t* running,
                   common::KernelPath path = common::KernelPath::fastest);

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "common/image/geometricexception.h"
+#include "common/image/kernel_path.h"
 #include "geometric/binarization/quick_sauvola_worker.h"
+#include "support/kernel_widths.h"
 #include "support/test_pages.h"
 
 namespace {
@@ -335,5 +337,41 @@ TEST(SauvolaSmoothing, PagesWithoutTwoRowsAndColumnsAreLeftAlone) {
         EXPECT_EQ(std::memcmp(page.data(), before.data(), page.size_in_bytes()), 0);
     }
 }
+
+class SauvolaKernelPaths : public ::testing::TestWithParam<int> {};
+
+// Random pages of each width (with dark blocks, so that windows of every contrast occur), at
+// windows that fit and windows that do not: the centre's lanes decide every pixel as the
+// plain loop does, and both paths refuse the same windows.
+TEST_P(SauvolaKernelPaths, FastestAndPlainGiveTheSameBits) {
+    const int width = GetParam();
+    const int height = 40 + width % 9;
+    BasicImage page = test_pages::random_grey(width, height, 150, 235, 7u * static_cast<unsigned>(width));
+    for (int y = 5; y < height - 5; y += 9)
+        for (int x = width / 4; x < width / 4 + 1 + width / 5; ++x) page.row(y)[x] = page.row(y + 1)[x] = 30;
+    const int stride = (width + 31) / 32 * 4;
+    for (int window : {3, 4, 7, 15, 35}) {
+        for (bool wide : {false, true}) {
+            std::vector<unsigned char> bits[2];
+            bool refused[2] = {false, false};
+            const common::KernelPath paths[2] = {common::KernelPath::fastest, common::KernelPath::plain};
+            for (int p = 0; p < 2; ++p) {
+                BasicImage pixels(page), unused;
+                QuickSauvolaWorker worker(&pixels, &unused);
+                bits[p].assign(static_cast<std::size_t>(stride) * height, 0);
+                try {
+                    worker.compute_integral_statistics(pixels.data(), bits[p].data(), width, height, window, 0.2f, 50,
+                                                       200, wide, paths[p]);
+                } catch (const geometric::Geometricexception&) {
+                    refused[p] = true;
+                }
+            }
+            EXPECT_EQ(refused[0], refused[1]) << "window " << window;
+            EXPECT_EQ(bits[0], bits[1]) << "window " << window << (wide ? ", wide margin" : "");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SauvolaKernelPaths, ::testing::ValuesIn(kernel_widths::widths()), kernel_widths::name);
 
 }  // namespace

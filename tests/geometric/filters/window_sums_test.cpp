@@ -40,6 +40,27 @@ TEST_P(RunningSumForms, AddRunningSumsMatchesThePlainPrefixSums) {
     }
 }
 
+TEST_P(RunningSumForms, AddRunningSquareSumsMatchesThePlainPrefixSums) {
+    const int count = GetParam();
+    std::mt19937 random(static_cast<unsigned>(count) + 500u);
+    std::vector<unsigned char> line(static_cast<std::size_t>(count));
+    for (auto& v : line) v = static_cast<unsigned char>(count % 3 == 0 ? 255 - random() % 4 : random());
+    std::vector<std::uint32_t> above(static_cast<std::size_t>(count) + 1);
+    for (auto& v : above) v = 0xFFF00000u + static_cast<std::uint32_t>(random() % 0x200000);
+    std::vector<std::uint32_t> expected(static_cast<std::size_t>(count) + 1, 0);
+    std::uint32_t running = 0;
+    for (int c = 0; c < count; ++c) {
+        running += static_cast<std::uint32_t>(line[static_cast<std::size_t>(c)]) * line[static_cast<std::size_t>(c)];
+        expected[static_cast<std::size_t>(c) + 1] = above[static_cast<std::size_t>(c) + 1] + running;
+    }
+    for (KernelPath path : {KernelPath::fastest, KernelPath::plain}) {
+        std::vector<std::uint32_t> current(static_cast<std::size_t>(count) + 3, 0xDEADBEEFu);
+        geometric::add_running_square_sums(line.data(), count, above.data(), current.data(), path);
+        EXPECT_EQ(std::vector<std::uint32_t>(current.begin(), current.begin() + count + 1), expected);
+        EXPECT_EQ(current[static_cast<std::size_t>(count) + 1], 0xDEADBEEFu);
+    }
+}
+
 TEST_P(RunningSumForms, RunningSumsMatchThePlainPrefixSums) {
     const int count = GetParam();
     std::mt19937 random(static_cast<unsigned>(count) + 1000u);
