@@ -8,8 +8,8 @@
 #include <memory>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 #include "common/image/geometricexception.h"
@@ -17,6 +17,11 @@
 
 namespace geometric {
 namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define OVELIN_CANNY_AVX2 1
+#define OVELIN_AVX2 __attribute__((target("avx2")))
+#endif
 
 constexpr unsigned char kCandidate = 128;
 constexpr unsigned char kEdge = 255;
@@ -84,30 +89,40 @@ void inner_derivatives(const unsigned char* __restrict above, const unsigned cha
     }
 }
 
-// The table's values, sixteen at a time where SSE2 serves: the square root of an integer up
+#if defined(OVELIN_CANNY_AVX2)
+OVELIN_AVX2 inline __m256i rounded_root(__m128i squares) {
+    return _mm256_cvtps_epi32(_mm256_sqrt_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(squares))));
+}
+
+// Sixteen at a time: the squares summed in 16-bit lanes (at most 32258), their roots taken in
+// single precision and rounded to nearest. Answers the columns done.
+OVELIN_AVX2 int avx2_magnitudes(const signed char* __restrict gx, const signed char* __restrict gy, int columns,
+                                unsigned char* __restrict magnitude) {
+    int x = 0;
+    for (; x + 16 <= columns; x += 16) {
+        const __m256i a = _mm256_cvtepi8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(gx + x)));
+        const __m256i b = _mm256_cvtepi8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(gy + x)));
+        const __m256i squares = _mm256_add_epi16(_mm256_mullo_epi16(a, a), _mm256_mullo_epi16(b, b));
+        const __m256i roots =
+            _mm256_permute4x64_epi64(_mm256_packs_epi32(rounded_root(_mm256_castsi256_si128(squares)),
+                                                        rounded_root(_mm256_extracti128_si256(squares, 1))),
+                                     0xD8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(magnitude + x),
+                         _mm_packus_epi16(_mm256_castsi256_si128(roots), _mm256_extracti128_si256(roots, 1)));
+    }
+    return x;
+}
+#endif
+
+// The table's values, sixteen at a time where AVX2 serves: the square root of an integer up
 // to 32258 is never within 1/1000 of a half, so single precision rounds it as the table does.
 void magnitudes(const signed char* __restrict gx, const signed char* __restrict gy, int columns,
                 unsigned char* __restrict magnitude, common::KernelPath path) {
     int x = 0;
-#if defined(__SSE2__)
-    const int vector_columns = path == common::KernelPath::fastest ? columns : 0;
-    const __m128i zero = _mm_setzero_si128();
-    auto widen_low = [&](__m128i v) { return _mm_srai_epi16(_mm_unpacklo_epi8(zero, v), 8); };
-    auto widen_high = [&](__m128i v) { return _mm_srai_epi16(_mm_unpackhi_epi8(zero, v), 8); };
-    auto rounded_root = [](__m128i v) { return _mm_cvtps_epi32(_mm_sqrt_ps(_mm_cvtepi32_ps(v))); };
-    for (; x + 16 <= vector_columns; x += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gx + x));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gy + x));
-        const __m128i a_low = widen_low(a), a_high = widen_high(a), b_low = widen_low(b), b_high = widen_high(b);
-        const __m128i low = _mm_add_epi16(_mm_mullo_epi16(a_low, a_low), _mm_mullo_epi16(b_low, b_low));
-        const __m128i high = _mm_add_epi16(_mm_mullo_epi16(a_high, a_high), _mm_mullo_epi16(b_high, b_high));
-        const __m128i r0 = rounded_root(_mm_unpacklo_epi16(low, zero));
-        const __m128i r1 = rounded_root(_mm_unpackhi_epi16(low, zero));
-        const __m128i r2 = rounded_root(_mm_unpacklo_epi16(high, zero));
-        const __m128i r3 = rounded_root(_mm_unpackhi_epi16(high, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(magnitude + x),
-                         _mm_packus_epi16(_mm_packs_epi32(r0, r1), _mm_packs_epi32(r2, r3)));
-    }
+#if defined(OVELIN_CANNY_AVX2)
+    if (path == common::KernelPath::fastest && common::has_avx2()) x = avx2_magnitudes(gx, gy, columns, magnitude);
+#else
+    static_cast<void>(path);
 #endif
     const unsigned char* table = magnitude_table();
     for (; x < columns; ++x) magnitude[x] = table[gx[x] * gx[x] + gy[x] * gy[x]];
@@ -188,6 +203,99 @@ constexpr unsigned char kFollowable = 1;
 constexpr unsigned char kStrong = 2;
 constexpr unsigned char kStrongFollowable = kCandidate | kStrong | kFollowable;
 
+#if defined(OVELIN_CANNY_AVX2)
+// The neighbours of Sectors' table by sector and slot, as indices into the nine magnitudes
+// around a pixel: centre, north, south, east, west, north-east, north-west, south-east,
+// south-west.
+constexpr int kSectorNeighbours[8][8] = {
+    {7, 2, 0, 2, 6, 1, 0, 1}, {3, 0, 3, 7, 4, 0, 4, 6}, {5, 1, 1, 0, 8, 2, 2, 0}, {3, 0, 5, 3, 4, 0, 8, 4},
+    {2, 8, 0, 2, 1, 5, 0, 1}, {0, 4, 4, 8, 0, 3, 3, 5}, {1, 6, 1, 0, 2, 7, 2, 0}, {0, 4, 6, 4, 0, 3, 7, 3},
+};
+
+OVELIN_AVX2 inline __m256i widened_bytes(const unsigned char* p) {
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+
+OVELIN_AVX2 inline __m256i widened_signed(const signed char* p) {
+    return _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+
+// trunc(n / c) of eight lanes, |n| < 2^23 and 1 <= c <= 255: in double the quotient is exact
+// when whole and otherwise lies 1 / c or more from the nearest whole number, far beyond the
+// rounding, so truncating it gives the integer division's quotient.
+OVELIN_AVX2 inline __m256i truncated_quotients(__m256i n, __m256i c) {
+    const __m128i low = _mm256_cvttpd_epi32(
+        _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(n)), _mm256_cvtepi32_pd(_mm256_castsi256_si128(c))));
+    const __m128i high = _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(n, 1)),
+                                                           _mm256_cvtepi32_pd(_mm256_extracti128_si256(c, 1))));
+    return _mm256_set_m128i(high, low);
+}
+
+// Columns x .. x + 7 of the middle row decided as suppress_row decides each: the candidates'
+// marks stored (0 elsewhere), their count answered.
+OVELIN_AVX2 int suppress_eight(const unsigned char* above, const unsigned char* mid, const unsigned char* below,
+                               const signed char* gx_row, const signed char* gy_row, int x, int threshold, int low,
+                               int high, unsigned char* map_row) {
+    const __m256i c = widened_bytes(mid + x);
+    const __m256i qualifies = _mm256_cmpgt_epi32(c, _mm256_set1_epi32(threshold - 1));
+    if (_mm256_testz_si256(qualifies, qualifies)) {
+        std::memset(map_row + x, 0, 8);
+        return 0;
+    }
+    const __m256i gx = widened_signed(gx_row + x), gy = widened_signed(gy_row + x);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i divisor = _mm256_max_epi32(c, _mm256_set1_epi32(1));
+    const __m256i xp = truncated_quotients(_mm256_slli_epi32(_mm256_sub_epi32(zero, gx), 16), divisor);
+    const __m256i yp = truncated_quotients(_mm256_slli_epi32(gy, 16), divisor);
+    // The sector's bits, as Sectors::of computes them.
+    const __m256i ax = _mm256_abs_epi32(gx), ay = _mm256_abs_epi32(gy);
+    const __m256i x_negative = _mm256_cmpgt_epi32(zero, gx), y_negative = _mm256_cmpgt_epi32(zero, gy);
+    const __m256i steep =
+        _mm256_or_si256(_mm256_cmpgt_epi32(ay, ax),
+                        _mm256_and_si256(_mm256_and_si256(x_negative, y_negative), _mm256_cmpeq_epi32(ax, ay)));
+    const __m256i around[9] = {c,
+                               widened_bytes(above + x),
+                               widened_bytes(below + x),
+                               widened_bytes(mid + x + 1),
+                               widened_bytes(mid + x - 1),
+                               widened_bytes(above + x + 1),
+                               widened_bytes(above + x - 1),
+                               widened_bytes(below + x + 1),
+                               widened_bytes(below + x - 1)};
+    // Each slot's neighbour chosen by the sector's three bits, lowest first.
+    const __m256i shallow = _mm256_xor_si256(steep, _mm256_set1_epi32(-1));
+    const __m256i y_positive = _mm256_xor_si256(y_negative, _mm256_set1_epi32(-1));
+    const __m256i x_positive = _mm256_xor_si256(x_negative, _mm256_set1_epi32(-1));
+    __m256i slot[8];
+    for (int k = 0; k < 8; ++k) {
+        __m256i pairs[4];
+        for (int j = 0; j < 4; ++j)
+            pairs[j] = _mm256_blendv_epi8(around[kSectorNeighbours[2 * j][k]], around[kSectorNeighbours[2 * j + 1][k]],
+                                          shallow);
+        const __m256i low_half = _mm256_blendv_epi8(pairs[0], pairs[1], y_positive);
+        const __m256i high_half = _mm256_blendv_epi8(pairs[2], pairs[3], y_positive);
+        slot[k] = _mm256_blendv_epi8(low_half, high_half, x_positive);
+    }
+    const __m256i first = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(slot[0], slot[1]), xp),
+                                           _mm256_mullo_epi32(_mm256_sub_epi32(slot[2], slot[3]), yp));
+    const __m256i second = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(slot[4], slot[5]), xp),
+                                            _mm256_mullo_epi32(_mm256_sub_epi32(slot[6], slot[7]), yp));
+    // first <= 0 and second < 0
+    const __m256i maximum = _mm256_andnot_si256(_mm256_cmpgt_epi32(first, zero), _mm256_cmpgt_epi32(zero, second));
+    const __m256i candidate = _mm256_and_si256(maximum, qualifies);
+    const __m256i mark =
+        _mm256_or_si256(_mm256_set1_epi32(kCandidate),
+                        _mm256_or_si256(_mm256_and_si256(_mm256_cmpgt_epi32(c, _mm256_set1_epi32(low)),
+                                                         _mm256_set1_epi32(kFollowable)),
+                                        _mm256_and_si256(_mm256_cmpgt_epi32(c, _mm256_set1_epi32(high - 1)),
+                                                         _mm256_set1_epi32(kStrong))));
+    const __m256i marks = _mm256_and_si256(mark, candidate);
+    const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(marks), _mm256_extracti128_si256(marks, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(map_row + x), _mm_packus_epi16(words, words));
+    return __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(candidate))));
+}
+#endif
+
 // Marks the local maxima of the middle row (columns 1 .. columns - 3) whose magnitude
 // reaches low as candidates; the row of the map is 0 on entry. Answers how many there are.
 int suppress_row(const unsigned char* above, const unsigned char* mid, const unsigned char* below, int columns,
@@ -200,29 +308,22 @@ int suppress_row(const unsigned char* above, const unsigned char* mid, const uns
     const Sectors sectors(above - mid, below - mid);
     const int last = columns - 3;
     int count = 0;
-    auto examine = [&](int x) {
+    int x = 1;
+#if defined(OVELIN_CANNY_AVX2)
+    // Eight columns at a time where AVX2 serves.
+    if (path == common::KernelPath::fastest && common::has_avx2()) {
+        for (; x + 8 <= last + 1; x += 8)
+            count += suppress_eight(above, mid, below, gx, gy, x, threshold, low, high, map_row);
+    }
+#endif
+    for (; x <= last; ++x) {
         const int c = mid[x];
+        if (c < threshold) continue;
         const int candidate = local_maximum(mid + x, c, gx[x], gy[x], sectors, r);
         const int mark = kCandidate | (c > low ? kFollowable : 0) | (c >= high ? kStrong : 0);
         map_row[x] = static_cast<unsigned char>(candidate * mark);
         count += candidate;
-    };
-    int x = 1;
-#if defined(__SSE2__)
-    // Sixteen columns at a time: most of a page lies below low and is skipped whole.
-    const __m128i limit = _mm_set1_epi8(static_cast<char>(threshold));
-    const int vector_end = path == common::KernelPath::fastest ? last + 1 : 0;
-    for (; x + 16 <= vector_end; x += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + x));
-        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, limit), v)));
-        while (bits != 0) {
-            examine(x + __builtin_ctz(bits));
-            bits &= bits - 1;
-        }
     }
-#endif
-    for (; x <= last; ++x)
-        if (mid[x] >= threshold) examine(x);
     return count;
 }
 
@@ -251,6 +352,40 @@ void trace(unsigned char* map, std::ptrdiff_t p, int depth, int columns) {
     }
 }
 
+#if defined(OVELIN_CANNY_AVX2)
+// Thirty-two pixels at a time, start(i) for each strong candidate. Traces only turn candidates
+// into edges, so a block's mask can hold stale pixels (start checks again) but never misses
+// one. Answers the pixels done.
+template <typename Start>
+OVELIN_AVX2 std::size_t avx2_start_traces(const unsigned char* map, std::size_t total, Start& start) {
+    const __m256i followable = _mm256_set1_epi8(static_cast<char>(kFollowable));
+    const __m256i strong = _mm256_set1_epi8(static_cast<char>(kStrongFollowable));
+    std::size_t i = 0;
+    for (; i + 32 <= total; i += 32) {
+        const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(map + i));
+        auto bits =
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(m, followable), strong)));
+        while (bits != 0) {
+            start(i + static_cast<std::size_t>(__builtin_ctz(bits)));
+            bits &= bits - 1;
+        }
+    }
+    return i;
+}
+
+// Thirty-two pixels at a time: edges stay 255, everything else becomes 0. Answers the pixels
+// done.
+OVELIN_AVX2 std::size_t avx2_keep_edges(unsigned char* map, std::size_t total) {
+    const __m256i edge = _mm256_set1_epi8(static_cast<char>(kEdge));
+    std::size_t k = 0;
+    for (; k + 32 <= total; k += 32) {
+        const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(map + k));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(map + k), _mm256_cmpeq_epi8(m, edge));
+    }
+    return k;
+}
+#endif
+
 // The map holds 0 and candidates; in memory order, strong candidates start traces, and
 // every candidate no trace reached becomes 0.
 void hysteresis(unsigned char* map, int rows, int columns, common::KernelPath path) {
@@ -262,23 +397,17 @@ void hysteresis(unsigned char* map, int rows, int columns, common::KernelPath pa
         }
     };
     std::size_t i = 0;
-#if defined(__SSE2__)
-    // Sixteen pixels at a time. Traces only turn candidates into edges, so a block's mask can
-    // hold stale pixels (start checks again) but never misses one.
-    const __m128i followable = _mm_set1_epi8(static_cast<char>(kFollowable));
-    const __m128i strong = _mm_set1_epi8(static_cast<char>(kStrongFollowable));
-    const std::size_t vector_end = path == common::KernelPath::fastest ? total : 0;
-    for (; i + 16 <= vector_end; i += 16) {
-        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(map + i));
-        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(m, followable), strong)));
-        while (bits != 0) {
-            start(i + static_cast<std::size_t>(__builtin_ctz(bits)));
-            bits &= bits - 1;
-        }
-    }
+#if defined(OVELIN_CANNY_AVX2)
+    if (path == common::KernelPath::fastest && common::has_avx2()) i = avx2_start_traces(map, total, start);
+#else
+    static_cast<void>(path);
 #endif
     for (; i < total; ++i) start(i);
-    for (std::size_t k = 0; k < total; ++k) map[k] = map[k] == kEdge ? kEdge : 0;
+    std::size_t k = 0;
+#if defined(OVELIN_CANNY_AVX2)
+    if (path == common::KernelPath::fastest && common::has_avx2()) k = avx2_keep_edges(map, total);
+#endif
+    for (; k < total; ++k) map[k] = map[k] == kEdge ? kEdge : 0;
 }
 
 // Working memory from an allocation callback: a ring of three magnitude rows and the
