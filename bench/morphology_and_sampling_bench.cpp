@@ -32,11 +32,11 @@ void brick_3x3(benchmark::State& state) {
     bench::set_pixel_rate(state, page);
 }
 
-void BM_Dilate3x3A4(benchmark::State& state) { brick_3x3<true>(state); }
-BENCHMARK(BM_Dilate3x3A4)->Unit(benchmark::kMillisecond);
+void BM_BrickDilate3x3A4(benchmark::State& state) { brick_3x3<true>(state); }
+BENCHMARK(BM_BrickDilate3x3A4)->Unit(benchmark::kMillisecond);
 
-void BM_Erode3x3A4(benchmark::State& state) { brick_3x3<false>(state); }
-BENCHMARK(BM_Erode3x3A4)->Unit(benchmark::kMillisecond);
+void BM_BrickErode3x3A4(benchmark::State& state) { brick_3x3<false>(state); }
+BENCHMARK(BM_BrickErode3x3A4)->Unit(benchmark::kMillisecond);
 
 void BM_DownSamplingA4(benchmark::State& state) {
     const common::BasicImage page = bench::make_grey_text_page();
