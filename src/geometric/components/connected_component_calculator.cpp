@@ -1,6 +1,8 @@
 #include "geometric/components/connected_component_calculator.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -215,7 +217,10 @@ int ConnectedComponentCalculator::calculate_largest_blob_bounding_box(const std:
     const auto [min_y, max_y] = std::minmax_element(ys.begin(), ys.end());
     const int left = *min_x;
     const int top = *min_y;
-    common::BasicImage points(*max_y - top + 1, *max_x - left + 1, common::IMAGE_GRAY);
+    const std::int64_t rows = static_cast<std::int64_t>(*max_y) - top + 1;
+    const std::int64_t columns = static_cast<std::int64_t>(*max_x) - left + 1;
+    if (rows > INT_MAX || columns > INT_MAX) throw Geometricexception("the points span more than an image holds");
+    common::BasicImage points(static_cast<int>(rows), static_cast<int>(columns), common::IMAGE_GRAY);
     const int width = points.width();
     unsigned char* pixels = points.data();
     std::fill(pixels, pixels + static_cast<std::size_t>(width) * points.height(), static_cast<unsigned char>(255));

@@ -100,7 +100,10 @@ public:
     // Labels the point set (xs[i], ys[i]) on this calculator and takes its group with the most
     // points, the first of equal ones: box receives its box, out_xs and out_ys its points
     // (appended), the result is its point count. An empty set gives 0 with nothing changed.
-    // Throws Geometricexception("the point lists differ in length").
+    // The points are labelled on an image of their box: a box wider or higher than an int32
+    // throws Geometricexception("the points span more than an image holds"), one whose pixels
+    // cannot be allocated the image class's text. Throws Geometricexception("the point lists
+    // differ in length").
     int calculate_largest_blob_bounding_box(const std::vector<int>& xs, const std::vector<int>& ys, Geobox<int>& box,
                                             std::vector<int>& out_xs, std::vector<int>& out_ys);
 

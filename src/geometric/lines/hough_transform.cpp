@@ -171,7 +171,7 @@ void HoughTransform::set_up_accumulator_map(const std::vector<int>& xs, const st
     for (std::size_t i = 0; i < n; ++i) {
         const int x = xs[i];
         const int y = ys[i];
-        if (x < 0 || x >= width_ || y < 0 || y >= height_) continue;
+        if (!is_inside(x, y)) continue;
         const float xc = static_cast<float>(x) - half_width;
         const float yc = static_cast<float>(y) - half_height;
         const double reach = std::sqrt(static_cast<double>(xc) * xc + static_cast<double>(yc) * yc) + 1e-6;
@@ -443,6 +443,7 @@ bool HoughTransform::obtain_largest_segment_around_selected_hough_line(const std
     std::vector<int> band_xs, band_ys;
     const std::size_t n = point_count(xs, ys);
     for (std::size_t i = 0; i < n; ++i) {
+        if (!is_inside(xs[i], ys[i])) continue;
         const int across = horizontal ? ys[i] : xs[i];
         if (across < low || across > high) continue;
         const float xc = static_cast<float>(xs[i]) - half_width;
@@ -525,7 +526,10 @@ bool HoughTransform::evalute_selected_hough_line(const std::vector<int>& xs, con
 bool HoughTransform::get_bounding_lines(const std::vector<int>& xs, const std::vector<int>& ys,
                                         std::vector<BoundingLine>& lines, std::vector<BoundingLine>& candidates,
                                         bool& horizontal) {
-    if (point_count(xs, ys) < 10) return false;
+    std::size_t inside = 0;
+    const std::size_t n = point_count(xs, ys);
+    for (std::size_t i = 0; i < n && inside < 10; ++i) inside += is_inside(xs[i], ys[i]) ? 1 : 0;
+    if (inside < 10) return false;
 
     Accumulator accumulator;
     set_up_accumulator_map(xs, ys, accumulator);

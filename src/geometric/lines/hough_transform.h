@@ -45,13 +45,13 @@ public:
     ~HoughTransform();
 
     // The edge points are (xs[i], ys[i]) for i below the shorter list's size; points outside
-    // the image are ignored. Found sides are appended to lines (their positions set by
-    // BoundingLineJudger) and stay there whatever the result; horizontal receives the
-    // direction of the strongest line. True only when four sides were found whose segments
-    // cover perimeter_coverage of the image perimeter. When the first three sides were
-    // found but not such a fourth, every side found so far, the fourth included when its
-    // line was fitted, is also appended to candidates. Fewer than 10 points, or none inside
-    // the image: false with nothing written.
+    // the image take no part in anything (votes, bands, blobs, the count of points). Found
+    // sides are appended to lines (their positions set by BoundingLineJudger) and stay there
+    // whatever the result; horizontal receives the direction of the strongest line. True
+    // only when four sides were found whose segments cover perimeter_coverage of the image
+    // perimeter. When the first three sides were found but not such a fourth, every side
+    // found so far, the fourth included when its line was fitted, is also appended to
+    // candidates. Fewer than 10 points inside the image: false with nothing written.
     bool get_bounding_lines(const std::vector<int>& xs, const std::vector<int>& ys, std::vector<BoundingLine>& lines,
                             std::vector<BoundingLine>& candidates, bool& horizontal);
 
@@ -127,7 +127,8 @@ protected:
                                      int r, int t, bool horizontal, BoundingLine& line,
                                      const BoundingLine* reference) const;
     // The fitted line, the box of the band's largest blob and whether that blob holds at least
-    // 60 % of the band; false, with nothing written, when the band holds no point.
+    // 60 % of the band; false, with nothing written, when the band holds no point. Points
+    // outside the image never join a band.
     bool obtain_largest_segment_around_selected_hough_line(const std::vector<int>& xs, const std::vector<int>& ys,
                                                            const LineEnds& ends, int r, int t, bool horizontal,
                                                            GeolineBase& line, Geobox<int>& box, bool& continuous) const;
@@ -135,6 +136,7 @@ protected:
 private:
     // Number of points taken from the two lists.
     static std::size_t point_count(const std::vector<int>& xs, const std::vector<int>& ys);
+    bool is_inside(int x, int y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
     bool is_horizontal_column(int t) const { return 4 * t >= angleCols_ && 4 * t <= 3 * angleCols_; }
     // Votes the centred points into the accumulator, every column; the points from index safe
     // on are checked against the bins.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <list>
 #include <map>
@@ -182,6 +183,15 @@ TEST(ConnectedComponents, LargestGroupOfPointsIsLabelledOnThePointsOwnGrid) {
     expect_box(untouched, 1, 2, 3, 4);
     EXPECT_THROW(four.calculate_largest_blob_bounding_box({1, 2}, {1}, untouched, xs, ys),
                  geometric::Geometricexception);
+
+    // Boxes whose sides do not fit an int32 are refused before anything is allocated.
+    for (const auto& extremes : {std::vector<int>{-INT_MAX, INT_MAX}, std::vector<int>{INT_MIN, 0}}) {
+        EXPECT_THROW(four.calculate_largest_blob_bounding_box(extremes, {5, 5}, untouched, xs, ys),
+                     geometric::Geometricexception);
+        EXPECT_THROW(four.calculate_largest_blob_bounding_box({5, 5}, extremes, untouched, xs, ys),
+                     geometric::Geometricexception);
+    }
+    expect_box(untouched, 1, 2, 3, 4);
 }
 
 TEST(ConnectedComponents, APageWithoutBlackPixelsAnswersEveryQueryEmpty) {

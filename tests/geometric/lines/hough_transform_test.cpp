@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "common/image/geometricexception.h"
@@ -328,5 +330,57 @@ TEST(HoughTransform, ThreeSidesAreOfferedAsCandidates) {
     EXPECT_LT(distance_to(*left, kTilted[3]), 2.0);
     EXPECT_LT(distance_to(*left, kTilted[0]), 2.0);
 }
+
+// Each row: a name and points outside the 100 x 100 image, put among the points of an
+// axis-parallel square, whose vertical sides take every point of their column into their
+// band whatever its y.
+struct StrayCase {
+    const char* name;
+    std::vector<Geocoordinate<int>> points;
+};
+
+class HoughStrayPoint : public ::testing::TestWithParam<StrayCase> {};
+
+// A point outside the image takes no part in voting, in the bands or in the blobs of a side.
+TEST_P(HoughStrayPoint, ChangesNothing) {
+    const StrayCase c = GetParam();
+    const Points page = outline({{10, 10}, {90, 10}, {90, 90}, {10, 90}});
+    Points stray = page;
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+        // Spread through the list: one near the front, one at the end.
+        const std::size_t at = i == 0 ? 3 : stray.xs.size();
+        stray.xs.insert(stray.xs.begin() + static_cast<std::ptrdiff_t>(at), c.points[i].x);
+        stray.ys.insert(stray.ys.begin() + static_cast<std::ptrdiff_t>(at), c.points[i].y);
+    }
+    HoughTransform hough(100, 100);
+    std::vector<BoundingLine> lines, candidates, stray_lines, stray_candidates;
+    bool horizontal = false, stray_horizontal = true;
+    const bool found = hough.get_bounding_lines(page.xs, page.ys, lines, candidates, horizontal);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(hough.get_bounding_lines(stray.xs, stray.ys, stray_lines, stray_candidates, stray_horizontal), found);
+    EXPECT_EQ(stray_horizontal, horizontal);
+    ASSERT_EQ(stray_lines.size(), lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        EXPECT_EQ(stray_lines[k].position_, lines[k].position_) << k;
+        EXPECT_EQ(stray_lines[k].segmentLength_, lines[k].segmentLength_) << k;
+        EXPECT_EQ(stray_lines[k].continuous_, lines[k].continuous_) << k;
+        EXPECT_EQ(stray_lines[k].firstEndPoint_, lines[k].firstEndPoint_) << k;
+        EXPECT_EQ(stray_lines[k].secondEndPoint_, lines[k].secondEndPoint_) << k;
+        EXPECT_EQ(stray_lines[k].line_.a, lines[k].line_.a) << k;
+        EXPECT_EQ(stray_lines[k].line_.b, lines[k].line_.b) << k;
+        EXPECT_EQ(stray_lines[k].line_.c, lines[k].line_.c) << k;
+    }
+    EXPECT_TRUE(stray_candidates.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HoughStrayPoint,
+                         ::testing::Values(StrayCase{"JustOutside", {{100, 50}, {50, -1}}},
+                                           StrayCase{"FarBelowTheLeftSide", {{10, 20000000}}},
+                                           StrayCase{"FurtherBelowTheLeftSide", {{10, 200000000}}},
+                                           StrayCase{"FarRightOfTheTopSide", {{2000000000, 10}}},
+                                           StrayCase{"BothEndsOfTheLeftSide", {{10, INT_MAX}, {10, -INT_MAX}}},
+                                           StrayCase{"BothEndsOfTheTopSide", {{INT_MIN, 10}, {INT_MAX, 10}}}),
+                         [](const ::testing::TestParamInfo<StrayCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
