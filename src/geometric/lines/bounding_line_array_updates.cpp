@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "geometric/lines/boundary_candidates.h"
@@ -50,9 +51,10 @@ bool is_midpoint_near(const BoundingLine& side, const geometric::GeolineBase& li
     if (side.line_.points.size() < 2) return false;
     const Geocoordinate<int>& p0 = side.line_.points[0];
     const Geocoordinate<int>& p1 = side.line_.points[1];
-    const int x = (p0.x + p1.x) / 2;
-    const int y = (p0.y + p1.y) / 2;
-    return line.distance_to_point(x, y) < limit;
+    // In 64 bits: end points saturated at the int32 limits must not wrap.
+    const std::int64_t x = (static_cast<std::int64_t>(p0.x) + p1.x) / 2;
+    const std::int64_t y = (static_cast<std::int64_t>(p0.y) + p1.y) / 2;
+    return line.distance_to_point(static_cast<double>(x), static_cast<double>(y)) < limit;
 }
 
 }  // namespace

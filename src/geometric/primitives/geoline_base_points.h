@@ -36,10 +36,12 @@ public:
 
     // The line through p1 and p2, which become the point list. Vertical (1, 0, -p1.x) when
     // p1.x - p2.x is 0 (int) or within FLT_EPSILON of 0 (float); else (slope, -1,
-    // p2.y - p2.x * slope) with the slope dy / dx in double.
+    // p2.y - p2.x * slope) with the slope dy / dx in double. Integer differences are taken in
+    // 64 bits, so that end points anywhere in int32 give their own line.
     void use_two_points(const Geocoordinate<T>& p1, const Geocoordinate<T>& p2) {
-        const T dx = p1.x - p2.x;
-        const T dy = p1.y - p2.y;
+        using Difference = std::conditional_t<std::is_floating_point_v<T>, T, std::int64_t>;
+        const Difference dx = static_cast<Difference>(p1.x) - static_cast<Difference>(p2.x);
+        const Difference dy = static_cast<Difference>(p1.y) - static_cast<Difference>(p2.y);
         bool vertical;
         if constexpr (std::is_floating_point_v<T>) {
             vertical = std::fabs(dx) <= FLT_EPSILON;

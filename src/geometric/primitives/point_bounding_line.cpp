@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "geometric/primitives/angle_and_area.h"
@@ -117,8 +118,9 @@ bool BoundingLine::update_stragety_position_priority(const BoundingLine& candida
         return true;
     }
     if (longer) {
-        if (std::abs(indicate_position() - candidate.indicate_position()) <= 100 &&
-            candidate_length / own_length > 1.5) {
+        // Saturated end points lie up to 2^32 apart: the gap is measured in 64 bits.
+        const std::int64_t gap = static_cast<std::int64_t>(indicate_position()) - candidate.indicate_position();
+        if (gap >= -100 && gap <= 100 && candidate_length / own_length > 1.5) {
             *this = candidate;
             return true;
         }

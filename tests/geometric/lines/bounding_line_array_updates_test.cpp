@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace {
 
 using geometric::Geocoordinate;
+using geometric::GeolineBase;
 using geometric_test::BoundingLine;
 using geometric_test::BoundingLineArrayWrapper;
 using namespace page_fixtures;
@@ -404,6 +406,21 @@ TEST_F(PageUpdates, SmallestCompletePolygonReplacesTheCurrentSides) {
     array.replace_with_small_polygon_candiate_boundary(starts);
     EXPECT_EQ(array.scores_[0], 10.0);
     EXPECT_EQ(array.boundaries_[kTop].line_.points, quad_sides(large)[kTop].line_.points);
+}
+
+// The line 1e-12 y - 20 = 0 crosses the columns near y = 2e13: as a top side its end points
+// saturate at INT_MAX. Borrowed as the bottom side, its midpoint lies far below the top.
+TEST_F(PageUpdates, CombinationMeasuresSaturatedSidesWithoutOverflow) {
+    const BoundingLine far(GeolineBase(0.0, 1e-12, -20.0), kTop, 200, 200, geometric::BOUNDING_LINE_TYPE_CONTOUR);
+    ASSERT_EQ(far.line_.points, (std::vector<P>{P(0, INT_MAX), P(199, INT_MAX)}));
+    array.boundaries_[kTop] = side_through(kTop, P(0, 15), P(199, 15));
+    array.keep_as_candidate_boundaries();
+    array.boundaries_[kTop] = far;
+    array.keep_as_candidate_boundaries();
+    EXPECT_FALSE(array.combine_multiple_candidate_boundaries());
+    EXPECT_EQ(array.boundaries_[kTop].line_.points, (std::vector<P>{P(0, 15), P(199, 15)}));
+    ASSERT_TRUE(array.is_valid(kBottom));
+    EXPECT_EQ(array.boundaries_[kBottom].line_.points, far.line_.points);
 }
 
 // Each row: the side, its end points, the margin and whether the side is removed.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -36,7 +37,13 @@ INSTANTIATE_TEST_SUITE_P(Table, IntTwoPoints,
                                            TwoPointCase{IP(0, 0), IP(4, 2), 0.5, -1, 0},
                                            TwoPointCase{IP(4, 2), IP(0, 0), 0.5, -1, 0},
                                            TwoPointCase{IP(1, 5), IP(4, 5), 0, -1, 5},
-                                           TwoPointCase{IP(0, 7), IP(3, 6), -1.0 / 3.0, -1, 7}));
+                                           TwoPointCase{IP(0, 7), IP(3, 6), -1.0 / 3.0, -1, 7},
+                                           // Differences beyond int32: 10 / 2147483658 and
+                                           // 1 / 4294967295.
+                                           TwoPointCase{IP(INT_MIN, 0), IP(10, 10), 10.0 / 2147483658.0, -1,
+                                                        10.0 - 10.0 * (10.0 / 2147483658.0)},
+                                           TwoPointCase{IP(INT_MIN, 0), IP(INT_MAX, 1), 1.0 / 4294967295.0, -1,
+                                                        1.0 - 2147483647.0 * (1.0 / 4294967295.0)}));
 
 TEST(FloatTwoPoints, VerticalWithinFloatEpsilon) {
     FloatLine line;

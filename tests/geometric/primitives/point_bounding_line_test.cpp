@@ -215,38 +215,44 @@ TEST_P(PositionPriority, DecidesByLengthPositionAndAngle) {
     EXPECT_EQ(stored.position_, expected.position_) << k.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PositionPriority,
-                         ::testing::Values(UpdateCase{"further out, shorter, same angle", kLeft, P(10, 0), P(10, 100),
-                                                      kLeft, P(5, 0), P(5, 50), true, true},
-                                           // Through (5, 0) and (9, 50): 85.4 degrees against 90, and 100 / 50.2 > 1.2.
-                                           UpdateCase{"further out, shorter, 4.6 degrees off", kLeft, P(10, 0),
-                                                      P(10, 100), kLeft, P(5, 0), P(9, 50), false, false},
-                                           // 100 / 90 is below 1.2: the angle does not matter.
-                                           UpdateCase{"further out, slightly shorter, off angle", kLeft, P(10, 0),
-                                                      P(10, 100), kLeft, P(5, 0), P(12, 90), true, true},
-                                           UpdateCase{"150 further in, twice as long", kLeft, P(10, 0), P(10, 100),
-                                                      kLeft, P(160, 0), P(160, 200), false, false},
-                                           UpdateCase{"80 further in, twice as long", kLeft, P(10, 0), P(10, 100),
-                                                      kLeft, P(90, 0), P(90, 200), true, true},
-                                           UpdateCase{"80 further in, 1.5 times as long", kLeft, P(10, 0), P(10, 100),
-                                                      kLeft, P(90, 0), P(90, 150), false, false},
-                                           UpdateCase{"further in, shorter", kLeft, P(10, 0), P(10, 100), kLeft,
-                                                      P(20, 0), P(20, 50), true, false},
-                                           UpdateCase{"right: further out and longer", kRight, P(500, 0), P(500, 100),
-                                                      kRight, P(510, 0), P(510, 120), true, true},
-                                           UpdateCase{"right: further in, shorter", kRight, P(500, 0), P(500, 100),
-                                                      kRight, P(490, 0), P(490, 50), true, false},
-                                           UpdateCase{"top: further out (smaller y), shorter", kTop, P(0, 30),
-                                                      P(100, 30), kTop, P(0, 20), P(90, 20), true, true},
-                                           UpdateCase{"bottom: larger y is further out", kBottom, P(0, 30), P(100, 30),
-                                                      kBottom, P(0, 40), P(300, 40), true, true},
-                                           UpdateCase{"bottom: smaller y, longer, 10 in", kBottom, P(0, 30), P(100, 30),
-                                                      kBottom, P(0, 20), P(300, 20), true, true},
-                                           UpdateCase{"unassigned candidate is never further out", kLeft, P(10, 0),
-                                                      P(10, 100), kNone, P(0, 0), P(0, 20), true, false},
-                                           // A zero-length stored side: 40 / 0 is infinite and exceeds 1.5.
-                                           UpdateCase{"zero-length stored side", kLeft, P(10, 50), P(10, 50), kLeft,
-                                                      P(40, 0), P(40, 40), true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, PositionPriority,
+    ::testing::Values(
+        UpdateCase{"further out, shorter, same angle", kLeft, P(10, 0), P(10, 100), kLeft, P(5, 0), P(5, 50), true,
+                   true},
+        // Through (5, 0) and (9, 50): 85.4 degrees against 90, and 100 / 50.2 > 1.2.
+        UpdateCase{"further out, shorter, 4.6 degrees off", kLeft, P(10, 0), P(10, 100), kLeft, P(5, 0), P(9, 50),
+                   false, false},
+        // 100 / 90 is below 1.2: the angle does not matter.
+        UpdateCase{"further out, slightly shorter, off angle", kLeft, P(10, 0), P(10, 100), kLeft, P(5, 0), P(12, 90),
+                   true, true},
+        UpdateCase{"150 further in, twice as long", kLeft, P(10, 0), P(10, 100), kLeft, P(160, 0), P(160, 200), false,
+                   false},
+        UpdateCase{"80 further in, twice as long", kLeft, P(10, 0), P(10, 100), kLeft, P(90, 0), P(90, 200), true,
+                   true},
+        UpdateCase{"80 further in, 1.5 times as long", kLeft, P(10, 0), P(10, 100), kLeft, P(90, 0), P(90, 150), false,
+                   false},
+        UpdateCase{"further in, shorter", kLeft, P(10, 0), P(10, 100), kLeft, P(20, 0), P(20, 50), true, false},
+        UpdateCase{"right: further out and longer", kRight, P(500, 0), P(500, 100), kRight, P(510, 0), P(510, 120),
+                   true, true},
+        UpdateCase{"right: further in, shorter", kRight, P(500, 0), P(500, 100), kRight, P(490, 0), P(490, 50), true,
+                   false},
+        UpdateCase{"top: further out (smaller y), shorter", kTop, P(0, 30), P(100, 30), kTop, P(0, 20), P(90, 20), true,
+                   true},
+        UpdateCase{"bottom: larger y is further out", kBottom, P(0, 30), P(100, 30), kBottom, P(0, 40), P(300, 40),
+                   true, true},
+        UpdateCase{"bottom: smaller y, longer, 10 in", kBottom, P(0, 30), P(100, 30), kBottom, P(0, 20), P(300, 20),
+                   true, true},
+        UpdateCase{"unassigned candidate is never further out", kLeft, P(10, 0), P(10, 100), kNone, P(0, 0), P(0, 20),
+                   true, false},
+        // A zero-length stored side: 40 / 0 is infinite and exceeds 1.5.
+        UpdateCase{"zero-length stored side", kLeft, P(10, 50), P(10, 50), kLeft, P(40, 0), P(40, 40), true, true},
+        // End points saturated at the int32 limits lie 2^31 columns from the
+        // candidate.
+        UpdateCase{"left saturated at INT_MIN, longer candidate at 0", kLeft, P(INT_MIN, 0), P(INT_MIN, 100), kLeft,
+                   P(0, 0), P(0, 200), false, false},
+        UpdateCase{"right saturated at INT_MAX, longer candidate at -1", kRight, P(INT_MAX, 0), P(INT_MAX, 100), kRight,
+                   P(-1, 0), P(-1, 200), false, false}));
 
 TEST(PointBoundingLine, SizePriorityTakesOnlyALongerSide) {
     Side stored = side_through(kLeft, P(10, 0), P(10, 100));
