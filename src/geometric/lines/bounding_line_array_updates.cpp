@@ -10,6 +10,7 @@
 #include "geometric/lines/bounding_line_array_wrapper.h"
 #include "geometric/primitives/angle_and_area.h"
 #include "geometric/primitives/geoline_base_points.h"
+#include "geometric/primitives/line_intersection.h"
 
 namespace geometric_test {
 
@@ -175,9 +176,20 @@ void BoundingLineArrayWrapper::update_with_candiate_boundaries(BoundingLine& slo
 
 bool BoundingLineArrayWrapper::combine_multiple_candidate_boundaries() {
     if (previousWrapper_) {
-        const std::vector<BoundingLine> previous(previousWrapper_->boundaries_.begin(),
-                                                 previousWrapper_->boundaries_.begin() + 4);
+        // The previous array's sides come with the vertices of their own crossings and its
+        // score, so that every set keeps its vertices_[s..s+3] and scores_[s / 4].
+        const BoundingLineArrayWrapper& previous_array = *previousWrapper_;
+        const std::vector<BoundingLine> previous(previous_array.boundaries_.begin(),
+                                                 previous_array.boundaries_.begin() + 4);
+        std::vector<Geocoordinate<float>> corners(4);
+        for (std::size_t k = 0; k < 4 && k < previous_array.vertices_.size(); ++k)
+            corners[k] = previous_array.vertices_[k];
+        for (std::size_t k = 0; k < 4; ++k)
+            geometric::calculate_line_intersection(previous[k].line_, previous[(k + 1) % 4].line_, corners[k]);
+        const double score = previous_array.scores_.empty() ? 100.0 : previous_array.scores_[0];
         boundaries_.insert(boundaries_.end(), previous.begin(), previous.end());
+        vertices_.insert(vertices_.end(), corners.begin(), corners.end());
+        scores_.push_back(score);
     }
     if (boundaries_.size() < 12) {
         select_prominent_four_boundaries();
@@ -260,7 +272,8 @@ bool BoundingLineArrayWrapper::is_small_polygon_candiate_boundary_available(std:
 
 void BoundingLineArrayWrapper::replace_with_small_polygon_candiate_boundary(std::vector<int>& starts) {
     if (starts.empty()) return;
-    // Sets appended from a previous array carry no vertices: they are chosen last.
+    // Every set has its vertices; a set whose vertices or score were cut off by hand is
+    // measured last and keeps the current ones.
     const auto has_vertices = [this](int s) { return static_cast<std::size_t>(s) + 4 <= vertices_.size(); };
     int chosen = starts.front();
     if (starts.size() > 1) {

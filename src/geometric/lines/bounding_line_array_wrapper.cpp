@@ -99,7 +99,11 @@ void BoundingLineArrayWrapper::initBoundingLineArray() {
     geometryPassed_ = false;
 }
 
-void BoundingLineArrayWrapper::clear() { initBoundingLineArray(); }
+void BoundingLineArrayWrapper::clear() {
+    initBoundingLineArray();
+    // The candidate sets go, and their scores with them.
+    scores_.resize(1, 100.0);
+}
 
 void BoundingLineArrayWrapper::clear_current_boundaries() {
     for (int k = 0; k < 4; ++k) boundaries_[k].clear();

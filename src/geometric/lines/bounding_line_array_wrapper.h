@@ -182,8 +182,8 @@ public:
     bool examine_gray_disparity(bool skip_parallel_tolerance);
 
     // --- State changes.
-    // Back to four cleared sides and four zero vertices, dropping the candidate sets; scores
-    // are kept.
+    // Back to four cleared sides and four zero vertices, dropping the candidate sets with
+    // their scores; scores_[0] is kept.
     void clear();
     // Clears the four current sides, the weak-side count and the geometry flag.
     void clear_current_boundaries();
@@ -218,7 +218,8 @@ public:
     // entries passed over. position and the array are not read.
     void update_with_candiate_boundaries(BoundingLine& slot, geometric::BoundingLinePosition position,
                                          std::vector<BoundingLine>& own, std::vector<BoundingLine>& opposite);
-    // Combines the candidate sets (with the previous array's sides) into one side per
+    // Combines the candidate sets (with the previous array's sides, appended as a further set
+    // with the vertices of their crossings and the previous array's score) into one side per
     // position and runs the four-side checks and the grey examination on them; with fewer
     // than three sets, takes the most complete set instead and answers false. Slots filled
     // stay filled whatever the answer.

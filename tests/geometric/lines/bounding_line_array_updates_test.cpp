@@ -408,6 +408,68 @@ TEST_F(PageUpdates, SmallestCompletePolygonReplacesTheCurrentSides) {
     EXPECT_EQ(array.boundaries_[kTop].line_.points, quad_sides(large)[kTop].line_.points);
 }
 
+// The crossing of two sides' lines, computed here from their coefficients.
+Geocoordinate<float> crossing(const BoundingLine& p, const BoundingLine& q) {
+    const double det = p.line_.a * q.line_.b - q.line_.a * p.line_.b;
+    return Geocoordinate<float>(static_cast<float>((p.line_.b * q.line_.c - q.line_.b * p.line_.c) / det),
+                                static_cast<float>((q.line_.a * p.line_.c - p.line_.a * q.line_.c) / det));
+}
+
+// Every candidate set keeps four vertices and one score, those of its own sides, also when
+// sets are kept after the previous array's sides were combined in or after a clear.
+TEST_F(PageUpdates, CandidateSetsKeepTheirOwnVerticesAndScores) {
+    const std::vector<P> wide = {{30, 30}, {170, 30}, {170, 170}, {30, 170}};
+    const std::vector<P> corner = {{150, 150}, {170, 150}, {170, 170}, {150, 170}};
+    set_sides(array, quad_sides(wide));
+    array.calculate_vertex();
+    array.scores_[0] = 10.0;
+    array.keep_as_candidate_boundaries();
+    array.previousWrapper_ = boost::make_shared<BoundingLineArrayWrapper>(200, 200, image);
+    set_sides(*array.previousWrapper_, quad_sides({{20, 20}, {180, 20}, {180, 180}, {20, 180}}));
+    array.previousWrapper_->scores_[0] = 20.0;
+    array.combine_multiple_candidate_boundaries();
+    ASSERT_EQ(array.boundaries_.size(), 12u);
+    array.clear_current_boundaries();
+    set_sides(array, quad_sides(corner));
+    array.calculate_vertex();
+    array.scores_[0] = 30.0;
+    array.keep_as_candidate_boundaries();
+    ASSERT_EQ(array.vertices_.size(), array.boundaries_.size());
+    ASSERT_EQ(array.scores_.size(), array.boundaries_.size() / 4);
+    for (std::size_t s = 4; s < array.boundaries_.size(); s += 4) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Geocoordinate<float> want = crossing(array.boundaries_[s + k], array.boundaries_[s + (k + 1) % 4]);
+            EXPECT_NEAR(array.vertices_[s + k].x, want.x, 1e-3) << s << " " << k;
+            EXPECT_NEAR(array.vertices_[s + k].y, want.y, 1e-3) << s << " " << k;
+        }
+    }
+    EXPECT_EQ(array.scores_, (std::vector<double>{30.0, 10.0, 20.0, 30.0}));
+
+    // The three sets are complete; the corner square is the smallest and comes with its own
+    // vertices and score.
+    std::vector<int> starts;
+    ASSERT_TRUE(array.is_small_polygon_candiate_boundary_available(starts));
+    EXPECT_EQ(starts, (std::vector<int>{4, 8, 12}));
+    array.scores_[0] = 0.0;
+    array.replace_with_small_polygon_candiate_boundary(starts);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(array.boundaries_[k].line_.points, quad_sides(corner)[k].line_.points) << k;
+    EXPECT_EQ(std::vector<Geocoordinate<float>>(array.vertices_.begin(), array.vertices_.begin() + 4),
+              (std::vector<Geocoordinate<float>>{{150, 150}, {170, 150}, {170, 170}, {150, 170}}));
+    EXPECT_EQ(array.scores_[0], 30.0);
+
+    // A clear drops the sets with their scores: a set kept afterwards is scored as its own.
+    array.clear();
+    set_sides(array, quad_sides(wide));
+    array.calculate_vertex();
+    array.scores_[0] = 40.0;
+    array.keep_as_candidate_boundaries();
+    EXPECT_EQ(array.scores_, (std::vector<double>{40.0, 40.0}));
+    starts = {4};
+    array.scores_[0] = 0.0;
+    array.replace_with_small_polygon_candiate_boundary(starts);
+    EXPECT_EQ(array.scores_[0], 40.0);
+}
+
 // The line 1e-12 y - 20 = 0 crosses the columns near y = 2e13: as a top side its end points
 // saturate at INT_MAX. Borrowed as the bottom side, its midpoint lies far below the top.
 TEST_F(PageUpdates, CombinationMeasuresSaturatedSidesWithoutOverflow) {

@@ -565,7 +565,7 @@ TEST_F(PageArray, InteriorAngles) {
     EXPECT_NEAR(array.min_angle(), 90.0, 1e-9);
 }
 
-TEST_F(PageArray, ClearDropsCandidatesKeepsScores) {
+TEST_F(PageArray, ClearDropsCandidatesWithTheirScores) {
     set_page(array, 40, 40, 159, 159);
     array.calculate_vertex();
     array.scores_[0] = 55.0;
@@ -583,7 +583,8 @@ TEST_F(PageArray, ClearDropsCandidatesKeepsScores) {
     array.clear();
     EXPECT_EQ(array.boundaries_.size(), 4u);
     EXPECT_EQ(array.vertices_, std::vector<Geocoordinate<float>>(4));
-    EXPECT_EQ(array.scores_.size(), 2u);
+    // The current score stays; the kept set's score goes with the set.
+    EXPECT_EQ(array.scores_, (std::vector<double>{55.0}));
 }
 
 }  // namespace
