@@ -1,6 +1,8 @@
 #include "common/image/image.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -20,13 +22,16 @@ bool row_access_served(ImageType type) { return type == IMAGE_BINARY || type == 
 }  // namespace
 
 int bytes_per_line_of(ImageType type, int width) {
+    const std::int64_t w = width;
+    std::int64_t bytes;
     switch (type) {
-        case IMAGE_BINARY: return (width / 32 + (width % 32 != 0 ? 1 : 0)) * 4;
-        case IMAGE_GRAY: return width;
-        case IMAGE_RGB: return 3 * width;
-        case IMAGE_FOUR_BYTES: return 4 * width;
+        case IMAGE_BINARY: bytes = (w / 32 + (w % 32 != 0 ? 1 : 0)) * 4; break;
+        case IMAGE_GRAY: bytes = w; break;
+        case IMAGE_RGB: bytes = 3 * w; break;
+        case IMAGE_FOUR_BYTES: bytes = 4 * w; break;
         default: return 0;
     }
+    return bytes > INT_MAX ? -1 : static_cast<int>(bytes);
 }
 
 // ---- Image ----------------------------------------------------------------------------

@@ -35,7 +35,8 @@ inline unsigned weighted_grey(unsigned red, unsigned green, unsigned blue) {
 }
 
 // Bytes per row of a type at a width: binary 4 * ceil(w / 32), grey w, colour 3w, four
-// bytes 4w, any other type 0.
+// bytes 4w, any other type 0; -1 when the row does not fit an int32. The image operations
+// refuse a negative row size with their allocation text, before allocating.
 OVELIN_API int bytes_per_line_of(ImageType type, int width);
 
 class ImageStatsMappingTables;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "support/allocation_guards.h"
@@ -301,6 +303,51 @@ TEST(BasicImage, AssignOfAShiftedBinaryImageCopiesPixelByPixel) {
     target.assign(source);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 20; ++x) EXPECT_EQ(target.get_pixel(x, y), source.get_pixel(x, y));
+}
+
+// Each row: a type and a width whose row size does not fit an int32; in 32-bit arithmetic
+// some of them wrap to a small stride.
+struct WideCase {
+    const char* name;
+    common::ImageType type;
+    int width;
+};
+
+class TooWideRows : public ::testing::TestWithParam<WideCase> {};
+
+TEST_P(TooWideRows, AreRefusedWithTheAllocationTextsBeforeAnyAllocation) {
+    const WideCase c = GetParam();
+    EXPECT_LT(common::bytes_per_line_of(c.type, c.width), 0);
+    test_support::RecordingAllocations recording;
+    try {
+        BasicImage image(1, c.width, c.type);
+        FAIL() << "a row of " << c.width << " pixels was made";
+    } catch (const char* message) {
+        EXPECT_STREQ(message, "error while constructing image, could not allocate enough memory");
+    }
+    BasicImage image(2, 2, common::IMAGE_GRAY);
+    try {
+        image.reset(1, c.width, c.type);
+        FAIL() << "a row of " << c.width << " pixels was made";
+    } catch (const char* message) {
+        EXPECT_STREQ(message, "error while reseting image, could not allocate enough memory");
+    }
+    EXPECT_EQ(image.data(), nullptr);
+    EXPECT_EQ(test_support::RecordingAllocations::mallocs(), 1);  // the 2 x 2 image alone
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TooWideRows,
+                         ::testing::Values(WideCase{"ColourJustTooWide", common::IMAGE_RGB, 715827883},
+                                           WideCase{"ColourWrappingToTwoBytes", common::IMAGE_RGB, 1431655766},
+                                           WideCase{"FourBytesJustTooWide", common::IMAGE_FOUR_BYTES, 536870912},
+                                           WideCase{"FourBytesWrappingToZero", common::IMAGE_FOUR_BYTES, 1073741824}),
+                         [](const ::testing::TestParamInfo<WideCase>& info) { return std::string(info.param.name); });
+
+TEST(BasicImage, WidestRowsThatFitKeepTheirStride) {
+    EXPECT_EQ(common::bytes_per_line_of(common::IMAGE_RGB, 715827882), 2147483646);
+    EXPECT_EQ(common::bytes_per_line_of(common::IMAGE_FOUR_BYTES, 536870911), 2147483644);
+    EXPECT_EQ(common::bytes_per_line_of(common::IMAGE_GRAY, INT_MAX), INT_MAX);
+    EXPECT_EQ(common::bytes_per_line_of(common::IMAGE_BINARY, INT_MAX), 268435456);
 }
 
 TEST(BasicImage, AttachBorrowsAndFreesWhatItOwned) {

@@ -481,6 +481,26 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedOutput,
     return std::string(info.param.name);
 });
 
+// A page 1431655809 pixels wide: three bytes a pixel make 4294967427 bytes a row, which
+// 32-bit arithmetic would wrap to 131.
+TEST(ProjectiveCorrection, OwningOutputRefusesAColourRowBeyondInt32) {
+    BasicImage input(16, 16, common::IMAGE_RGB);
+    BasicImage output;
+    ProjectiveCorrection correction(&input, &output);
+    correction.set_control_points({{0, 0}, {1431655808.0f, 0}, {1431655808.0f, 1}, {0, 1}});
+    int width = 0, height = 0;
+    correction.obtain_output_img_dimension(width, height);
+    ASSERT_EQ(width, 1431655809);
+    ASSERT_EQ(height, 2);
+    try {
+        correction.run_correction();
+        FAIL() << "a colour page of " << width << " pixels a row was made";
+    } catch (const char* message) {
+        EXPECT_STREQ(message, "error while reseting image, could not allocate enough memory");
+    }
+    EXPECT_EQ(output.data(), nullptr);
+}
+
 TEST(ProjectiveCorrection, RefusesWhatItCannotWarp) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Corners square = {{0, 0}, {9, 0}, {9, 9}, {0, 9}};
