@@ -15,19 +15,50 @@ namespace {
 
 constexpr double kSaturatedCount = 4294967295.0;
 
-// Index of the (r + 1)-th entry still available, or of the last available one when r is
-// not below their number.
-std::size_t take_available(std::vector<char>& available, std::size_t remaining, std::size_t r) {
-    std::size_t wanted = std::min(r, remaining - 1);
-    std::size_t j = 0;
-    for (;; ++j) {
-        if (!available[j]) continue;
-        if (wanted == 0) break;
-        --wanted;
-    }
-    available[j] = 0;
-    return j;
+// The share of the data below which a consensus is not worth the search: the number of tries
+// never exceeds what the probability rule asks for a consensus of this share.
+constexpr double kLeastConsensusShare = 0.05;
+
+// The probability rule: the tries that find, with the given probability, a subset drawn
+// wholly from a consensus of the given share; clamped to the 32-bit count.
+std::uint64_t tries_for_share(double numerator, double share, unsigned int k) {
+    const double denominator = std::log(1.0 - std::pow(share, static_cast<double>(k)));
+    // A share so small that 1 - share^k rounds to 1 asks for every subset.
+    double wanted = denominator < 0.0 ? numerator / denominator + 0.5 : kSaturatedCount;
+    wanted = std::min(std::max(wanted, 0.0), kSaturatedCount);
+    return static_cast<std::uint64_t>(wanted);
 }
+
+// The entries taken so far, ascending and each once.
+class TakenEntries {
+public:
+    void clear() { taken_.clear(); }
+    std::size_t size() const { return taken_.size(); }
+    const std::vector<std::size_t>& indices() const { return taken_; }
+    bool contains(std::size_t index) const { return std::binary_search(taken_.begin(), taken_.end(), index); }
+    void take(std::size_t index) {
+        const auto at = std::lower_bound(taken_.begin(), taken_.end(), index);
+        if (at == taken_.end() || *at != index) taken_.insert(at, index);
+    }
+    // Index of the (r + 1)-th entry of n not yet taken, or of the last such entry when r is
+    // not below their number; there is one.
+    std::size_t available(std::size_t n, std::size_t r) const {
+        if (r < n - taken_.size()) {
+            std::size_t index = r;
+            for (std::size_t t : taken_) {
+                if (t > index) break;
+                ++index;
+            }
+            return index;
+        }
+        std::size_t index = n - 1;
+        while (contains(index)) --index;
+        return index;
+    }
+
+private:
+    std::vector<std::size_t> taken_;
+};
 
 }  // namespace
 
@@ -59,23 +90,27 @@ double RANSAC<T, S>::compute(std::vector<S>& parameters, ParameterEstimator<T, S
     if (n > static_cast<std::size_t>(INT_MAX)) return 0.0;
 
     parameters.clear();
-    std::vector<char> bestVotes(n, 0), currentVotes(n, 0), available(n, 1);
     const double numerator = std::log(1.0 - probability);
     const unsigned int allTries = choose(static_cast<unsigned int>(std::min<std::size_t>(n, UINT_MAX)), k);
-    std::uint64_t numTries = allTries;
+    // Until a consensus of a larger share turns up, as many tries as the least share asks for
+    // (at least one).
+    std::uint64_t numTries =
+        std::min<std::uint64_t>(allTries,
+                                std::max<std::uint64_t>(1, tries_for_share(numerator, kLeastConsensusShare, k)));
     std::size_t best = 0;
+    std::vector<std::size_t> bestVotes, currentVotes;
     RandomGenerator random(0, static_cast<int>(n - 1), 0);
     bool pairsExhausted = false;
     std::set<std::vector<int>> tried;
     std::vector<T*> subset;
     subset.reserve(k);
+    TakenEntries taken;
     std::vector<int> record;
     record.reserve(k);
 
     for (std::uint64_t i = 0; i < numTries; ++i) {
-        std::fill(available.begin(), available.end(), 1);
+        taken.clear();
         subset.clear();
-        std::size_t remaining = n;
         bool valid = true;
         for (unsigned int place = 0; place < k; ++place) {
             std::size_t index;
@@ -86,49 +121,36 @@ double RANSAC<T, S>::compute(std::vector<S>& parameters, ParameterEstimator<T, S
                     break;
                 }
                 index = static_cast<std::size_t>(chosen);
-                if (available[index]) --remaining;
-                available[index] = 0;
             } else {
                 pairsExhausted = true;
-                const std::size_t r = static_cast<std::size_t>(random.generate());
-                index = take_available(available, remaining, r);
-                --remaining;
+                index = taken.available(n, static_cast<std::size_t>(random.generate()));
             }
+            taken.take(index);
             subset.push_back(&data[index]);
         }
         if (!valid) continue;
 
         record.clear();
-        for (std::size_t j = 0; j < n; ++j) {
-            if (!available[j]) record.push_back(static_cast<int>(j) + 1);
-        }
+        for (std::size_t index : taken.indices()) record.push_back(static_cast<int>(index) + 1);
         if (!tried.insert(record).second) continue;
 
         estimator->estimate(subset, parameters);
         if (parameters.empty()) continue;
 
-        std::fill(currentVotes.begin(), currentVotes.end(), 0);
-        std::size_t current = 0;
+        currentVotes.clear();
         for (std::size_t j = 0; j < n; ++j) {
             // No later vote can lift this subset above the best one.
-            if (best >= current && best - current >= n - j + 1) break;
-            if (estimator->agree(parameters, data[j])) {
-                currentVotes[j] = 1;
-                ++current;
-            }
+            if (best >= currentVotes.size() && best - currentVotes.size() >= n - j + 1) break;
+            if (estimator->agree(parameters, data[j])) currentVotes.push_back(j);
         }
+        const std::size_t current = currentVotes.size();
 
         if (current > best) {
             best = current;
             bestVotes.swap(currentVotes);
             if (current == n) break;
-            const double ratio = static_cast<double>(current) / static_cast<double>(n);
-            const double denominator = std::log(1.0 - std::pow(ratio, static_cast<double>(k)));
-            // A share so small that 1 - share^k rounds to 1 asks for every subset; the
-            // quotient is clamped before it becomes an integer.
-            double wanted = denominator < 0.0 ? numerator / denominator + 0.5 : kSaturatedCount;
-            wanted = std::min(std::max(wanted, 0.0), kSaturatedCount);
-            numTries = static_cast<std::uint64_t>(wanted);
+            const double share = static_cast<double>(current) / static_cast<double>(n);
+            numTries = tries_for_share(numerator, std::max(share, kLeastConsensusShare), k);
             if (pairsExhausted) numTries += given_pairs.size();
             numTries = std::min<std::uint64_t>(numTries, allTries);
         }
@@ -137,11 +159,9 @@ double RANSAC<T, S>::compute(std::vector<S>& parameters, ParameterEstimator<T, S
     if (best > 0) {
         std::vector<T*> consensus;
         consensus.reserve(best);
-        for (std::size_t j = 0; j < n; ++j) {
-            if (bestVotes[j]) {
-                inliers.push_back(static_cast<int>(j));
-                consensus.push_back(&data[j]);
-            }
+        for (std::size_t j : bestVotes) {
+            inliers.push_back(static_cast<int>(j));
+            consensus.push_back(&data[j]);
         }
         estimator->leastSquaresEstimate(consensus, parameters);
     } else {

@@ -31,6 +31,13 @@ public:
     // order (a pair naming an entry outside the data ends its try); then subsets are drawn
     // and the adaptive number of tries is offset by the number of pairs. Repeated subsets
     // count as tries without an estimate.
+    // The number of tries follows the probability rule on the share of the best consensus
+    // so far, never taking a share below 5 %: at most the tries that find a 5 % consensus
+    // with the given probability (1840 for two entries at 0.99, with the pairs' offset once
+    // they are used up), and never more than the distinct subsets. The result is that of
+    // the unbounded rule whenever it asks for no more tries than that: for two entries and
+    // 0.99 always up to 61 entries, and whenever a 5 % consensus turns up within the first
+    // 1840 tries.
     static double compute(std::vector<S>& parameters, ParameterEstimator<T, S>* estimator, std::vector<T>& data,
                           double probability, std::vector<int>& inliers, bool use_given_pairs,
                           const std::vector<std::pair<int, int>>& given_pairs);

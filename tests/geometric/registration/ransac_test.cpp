@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <set>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "common/image/random_generator.h"
 #include "geometric/registration/general_line_param_estimator.h"
 #include "geometric/registration/geo_ransac_line.h"
 
@@ -272,6 +277,171 @@ TEST_P(RansacTries, FollowTheShareOfTheBestConsensus) {
 // subsets are tried: far more than 9 are distinct.
 INSTANTIATE_TEST_SUITE_P(Table, RansacTries,
                          ::testing::Values(TriesCase{29, 1, 9}, TriesCase{14, 50, 435}, TriesCase{1, 50, 435}));
+
+// ---- The driver against a plain, unbounded form of its rule ------------------------------
+
+struct Outcome {
+    double share = 0.0;
+    std::vector<int> inliers;
+    std::vector<double> parameters;
+};
+
+// Draws and tries as the rule states them, with no bound but the number of distinct pairs.
+Outcome unbounded_ransac(Points& data, double delta, double probability, const Pairs& pairs) {
+    const std::size_t n = data.size();
+    GeneralLineParamEstimator<double> estimator(delta);
+    const double all = static_cast<double>(n) * static_cast<double>(n - 1) / 2.0;
+    double tries = all;
+    std::size_t best = 0;
+    std::vector<bool> best_votes(n, false);
+    RandomGenerator draws(0, static_cast<int>(n) - 1, 0);
+    bool exhausted = false;
+    std::set<std::vector<int>> records;
+    for (double i = 0; i < tries; ++i) {
+        std::vector<bool> available(n, true);
+        std::vector<Point*> subset;
+        for (int place = 0; place < 2; ++place) {
+            std::size_t index;
+            if (i < static_cast<double>(pairs.size())) {
+                const auto& pair = pairs[static_cast<std::size_t>(i)];
+                index = static_cast<std::size_t>(place == 0 ? pair.first : pair.second);
+            } else {
+                exhausted = true;
+                const std::size_t r = static_cast<std::size_t>(draws.generate());
+                std::size_t seen = 0;
+                index = n;
+                for (std::size_t j = 0; j < n; ++j) {
+                    if (!available[j]) continue;
+                    index = j;  // the last available one when r is too large
+                    if (seen++ == r) break;
+                }
+            }
+            available[index] = false;
+            subset.push_back(&data[index]);
+        }
+        std::vector<int> record;
+        for (std::size_t j = 0; j < n; ++j)
+            if (!available[j]) record.push_back(static_cast<int>(j) + 1);
+        if (!records.insert(record).second) continue;
+        std::vector<double> line;
+        estimator.estimate(subset, line);
+        if (line.empty()) continue;
+        std::vector<bool> votes(n, false);
+        std::size_t current = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (best >= current && best - current >= n - j + 1) break;
+            if (estimator.agree(line, data[j])) {
+                votes[j] = true;
+                ++current;
+            }
+        }
+        if (current <= best) continue;
+        best = current;
+        best_votes = votes;
+        if (current == n) break;
+        const double w = static_cast<double>(current) / static_cast<double>(n);
+        tries = std::floor(std::log(1.0 - probability) / std::log(1.0 - w * w) + 0.5);
+        if (exhausted) tries += static_cast<double>(pairs.size());
+        tries = std::min(tries, all);
+    }
+    Outcome outcome;
+    std::vector<Point*> consensus;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (!best_votes[j]) continue;
+        outcome.inliers.push_back(static_cast<int>(j));
+        consensus.push_back(&data[j]);
+    }
+    if (best > 0) estimator.leastSquaresEstimate(consensus, outcome.parameters);
+    outcome.share = static_cast<double>(best) / static_cast<double>(n);
+    return outcome;
+}
+
+// Points scattered over [0, 1000)^2 (no three within the tiny deltas below on one line),
+// with `on_line` of them, spread through the list, on y = 0.3 x + 120.
+Points scattered(std::size_t n, std::size_t on_line, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> coordinate(0.0, 1000.0);
+    Points points;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (on_line > 0 && i % (n / on_line) == 0 && i / (n / on_line) < on_line) {
+            const double x = coordinate(random);
+            points.emplace_back(x, 0.3 * x + 120.0);
+        } else {
+            points.emplace_back(coordinate(random), coordinate(random));
+        }
+    }
+    return points;
+}
+
+// Each row: entries, entries on the line, given pairs; the tries the rule asks for stay
+// within the driver's bound, so the two agree exactly.
+struct AgreementCase {
+    const char* name;
+    std::size_t entries, on_line, pairs;
+};
+
+class RansacBound : public ::testing::TestWithParam<AgreementCase> {};
+
+TEST_P(RansacBound, KeepsTheResultOfTheUnboundedRule) {
+    const AgreementCase c = GetParam();
+    Points points = scattered(c.entries, c.on_line, 7);
+    Pairs pairs;
+    for (std::size_t i = 0; i < c.pairs; ++i)
+        pairs.emplace_back(static_cast<int>((i * 37 + 1) % c.entries), static_cast<int>((i * 53 + 5) % c.entries));
+    const Outcome want = unbounded_ransac(points, 1e-6, 0.99, pairs);
+    GeneralLineParamEstimator<double> estimator(1e-6);
+    std::vector<double> parameters;
+    std::vector<int> inliers;
+    EXPECT_EQ(Ransac::compute(parameters, &estimator, points, 0.99, inliers, !pairs.empty(), pairs), want.share);
+    EXPECT_EQ(inliers, want.inliers);
+    EXPECT_EQ(parameters, want.parameters);
+    if (c.on_line > 0) {
+        EXPECT_EQ(inliers.size(), c.on_line);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RansacBound,
+                         ::testing::Values(AgreementCase{"SixtyOneScattered", 61, 0, 0},
+                                           AgreementCase{"FortyScatteredAfterPairs", 40, 0, 30},
+                                           AgreementCase{"FourHundredAQuarterOnALine", 400, 100, 0},
+                                           AgreementCase{"ThousandATenthOnALine", 1000, 100, 0},
+                                           AgreementCase{"ThreeHundredAFifthAfterPairs", 300, 60, 25}),
+                         [](const ::testing::TestParamInfo<AgreementCase>& info) {
+    return std::string(info.param.name);
+});
+
+// Each row: scattered entries and the agreement distance; no consensus beyond the two
+// entries of a subset (none at all with distance 0).
+struct NoConsensusCase {
+    const char* name;
+    std::size_t entries;
+    double delta;
+};
+
+class RansacWithoutConsensus : public ::testing::TestWithParam<NoConsensusCase> {};
+
+// trunc(log(0.01) / log(1 - 0.05^2) + 0.5) = 1840 tries, where the unbounded rule would try
+// all n (n - 1) / 2 pairs.
+TEST_P(RansacWithoutConsensus, StopsAtTheTriesOfAFivePercentConsensus) {
+    const NoConsensusCase c = GetParam();
+    Points points = scattered(c.entries, 0, 11);
+    RecordingEstimator estimator(c.delta);
+    std::vector<double> parameters;
+    std::vector<int> inliers;
+    const double share = Ransac::compute(parameters, &estimator, points, 0.99, inliers, false, Pairs());
+    EXPECT_LE(estimator.subsets.size(), 1840u);
+    EXPECT_GE(estimator.subsets.size(), 1700u);  // repeats are the only tries without an estimate
+    EXPECT_EQ(inliers.size(), c.delta > 0.0 ? 2u : 0u);
+    EXPECT_EQ(share, static_cast<double>(inliers.size()) / static_cast<double>(c.entries));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RansacWithoutConsensus,
+                         ::testing::Values(NoConsensusCase{"ThreeHundred", 300, 1e-9},
+                                           NoConsensusCase{"ThreeThousand", 3000, 1e-9},
+                                           NoConsensusCase{"ThreeThousandNothingAgrees", 3000, 0.0}),
+                         [](const ::testing::TestParamInfo<NoConsensusCase>& info) {
+    return std::string(info.param.name);
+});
 
 TEST(GeoRansacLine, FitsAndKeepsTheLineOnFailure) {
     GeoRansacLine line;
