@@ -43,7 +43,9 @@ bool TextPictureSeperator::perform_text_picture_seperation(const common::Image& 
     common::BasicImage dilated;
     GeoMorphological::dilate_xy(binary, dilated);
 
-    calculator_.reset(new ConnectedComponentCalculator());
+    // A calculator that has labelled a page keeps it for the blobs already handed out (and
+    // the copies that share it): the new page gets a calculator of its own.
+    if (!calculator_ || !calculator_->isemptyblob()) calculator_.reset(new ConnectedComponentCalculator());
     calculator_->formulate_connected_components(binary);
     ConnectedCompnentClassifier classifier(textPictureSeperatorPara_);
     classifier.identify_text_connected_components(calculator_.get(), solid, dilated, binary, *grey, texts);

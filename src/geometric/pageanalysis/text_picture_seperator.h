@@ -30,10 +30,12 @@ public:
 
     // Appends the text blobs of the page to texts; always true. A colour page is read through
     // its weighted grey conversion; other non-grey pages throw
-    // Geometricexception("the text/picture separation needs a grey page"). Each call labels
-    // the page in a new calculator, so the blobs of one call stay valid while this separator
-    // (or a copy made since) holds that calculator: until its next call. Exceptions of the
-    // binarization (a page smaller than the Sauvola window) pass through.
+    // Geometricexception("the text/picture separation needs a grey page"). The page is
+    // labelled in the shared calculator while that holds no page yet, so that copies made
+    // before see its components; a calculator that holds one is replaced by a new one, so
+    // that the blobs of an earlier call stay valid while any separator sharing its calculator
+    // lives. Exceptions of the binarization (a page smaller than the Sauvola window) pass
+    // through.
     bool perform_text_picture_seperation(const common::Image& page, std::list<TextBlob>& texts);
 
     TextPictureSeperatorPara textPictureSeperatorPara_;

@@ -9,6 +9,7 @@
 
 #include "blob_pages.h"
 #include "common/image/geometricexception.h"
+#include "geometric/components/connected_component_calculator.h"
 
 namespace {
 
@@ -84,6 +85,43 @@ TEST(TextPictureSeperator, TellsTheGlyphsFromThePictures) {
     EXPECT_TRUE(separator.perform_text_picture_seperation(document.page, texts));
     EXPECT_EQ(texts.size(), document.glyphs.size());
     EXPECT_EQ(boxes_of(texts), boxes_of(document.glyphs));
+}
+
+// A grey page (paper 220) with a block of columns x lines dark glyphs, and those glyphs.
+std::vector<Rect> glyph_page(common::BasicImage& page, int columns, int lines) {
+    page.reset(160, 400, common::IMAGE_GRAY);
+    blob_pages::fill(page, Rect{0, 0, 400, 160}, 220);
+    return blob_pages::draw_text_block(page, 20, 20, 22, columns, lines, 40);
+}
+
+// Copies share the calculator the separation labels the page in; a later separation labels
+// its page in a new calculator, so that the blobs of the earlier one, and the copies that
+// hold them, keep their components.
+TEST(TextPictureSeperator, CopiesShareTheCalculatorOfTheLastSeparation) {
+    common::BasicImage page;
+    const std::vector<Rect> sixteen = glyph_page(page, 8, 2);
+    geometric::TextPictureSeperator separator;
+    separator.sauvolaPara_.smoothing_ = false;
+    const geometric::TextPictureSeperator before = separator;
+    std::list<geometric::TextBlob> texts;
+    separator.perform_text_picture_seperation(page, texts);
+    ASSERT_EQ(boxes_of(texts), boxes_of(sixteen));
+    EXPECT_EQ(before.calculator_, separator.calculator_);
+    EXPECT_EQ(before.calculator_->size(), 16);
+
+    const geometric::TextPictureSeperator after = separator;
+    common::BasicImage second;
+    const std::vector<Rect> nine = glyph_page(second, 3, 3);
+    std::list<geometric::TextBlob> later;
+    separator.perform_text_picture_seperation(second, later);
+    EXPECT_EQ(boxes_of(later), boxes_of(nine));
+    EXPECT_EQ(separator.calculator_->size(), 9);
+    EXPECT_NE(after.calculator_, separator.calculator_);
+    EXPECT_EQ(after.calculator_->size(), 16);
+    for (const geometric::TextBlob& blob : texts) {
+        EXPECT_EQ(blob.component->count_pixel(), blob.pixel_count);
+        EXPECT_EQ(blob.component->get_bounding_box().minX_, blob.box.minX_);
+    }
 }
 
 // Glyphs darker than the paper (78) by the given disparity; unsmoothed, the ink (below the
