@@ -1,7 +1,8 @@
 // A foreign image implementation for tests: binary rows that begin at a bit offset within
-// their first byte, with every bit outside the pixels set, so that a reader that ignores the
-// offset or reads past the row's pixels shows it. Pixel (x, y) is black when (x + y) % 3 == 0,
-// or holds the pixel of another image.
+// their first byte. By default every bit outside the pixels is set, so that a reader that
+// ignores the offset or reads past the row's pixels shows it, and pixel (x, y) is black when
+// (x + y) % 3 == 0; the pixels may also be those of another image, or the rows given byte
+// for byte.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,9 @@ public:
         for (int y = 0; y < height_; ++y)
             for (int x = 0; x < width_; ++x) put(x, y, pixels.get_pixel(x, y) != 0);
     }
+    // Rows of stride bytes taken as they stand from bytes (height x stride of them).
+    ShiftedBinary(int width, int height, int offset, int stride, const std::vector<unsigned char>& bytes)
+        : width_(width), height_(height), offset_(offset), stride_(stride), bits_(bytes) {}
     int height() const override { return height_; }
     int width() const override { return width_; }
     int bytes_per_line() const override { return stride_; }

@@ -350,6 +350,24 @@ TEST(BasicImage, WidestRowsThatFitKeepTheirStride) {
     EXPECT_EQ(common::bytes_per_line_of(common::IMAGE_BINARY, INT_MAX), 268435456);
 }
 
+// Rows written pixel by pixel into a kept buffer start clear: the padding of a binary row
+// the image holds is zero like that of every binary row the library makes.
+TEST(BasicImage, AssignOfAShiftedBinaryImageClearsThePaddingOfTheKeptBuffer) {
+    // 9 x 2 from bit 3 on, 3 bytes a row: row 0 black at 0 and 8, row 1 black at 4; every
+    // bit outside the pixels set.
+    const ShiftedBinary source(9, 2, 3, 3, {0xF0, 0x1F, 0xFF, 0xE1, 0x0F, 0xFF});
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 9; ++x)
+            ASSERT_EQ(source.get_pixel(x, y), (y == 0 && (x == 0 || x == 8)) || (y == 1 && x == 4) ? 1u : 0u);
+    std::vector<unsigned char> host(6, 0xFF);
+    BasicImage target(host.data(), 2, 3, common::IMAGE_GRAY, 300, 300);
+    target.assign(source);
+    EXPECT_EQ(target.data(), host.data());
+    EXPECT_FALSE(target.owns_data());
+    EXPECT_EQ(target.bytes_per_line(), 3);
+    EXPECT_EQ(host, (std::vector<unsigned char>{0x80, 0x80, 0x00, 0x08, 0x00, 0x00}));
+}
+
 TEST(BasicImage, AttachBorrowsAndFreesWhatItOwned) {
     std::vector<unsigned char> host(8, 0);
     int frees = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <utility>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "common/image/geometricexception.h"
 #include "component_pages.h"
 #include "geometric/components/binary_stroke.h"
+#include "geometric/components/connected_component_calculator.h"
 #include "geometric/components/runs_in_image.h"
+#include "support/shifted_binary.h"
 
 namespace {
 
@@ -169,6 +172,26 @@ TEST(RunsInImage, BinaryAndGreyPagesWithTheSameBlackPixelsGiveTheSameRuns) {
             EXPECT_EQ(runs_of(from_bits[y]), reference_binary_runs(row, 0, width));
             EXPECT_EQ(from_bits[y].capacity(), from_bits[y].size());
         }
+    }
+}
+
+// A binary image of another implementation whose rows begin at bit 3: its runs are those
+// of its own pixels, not of the bits before them, in the runs of the page and in the blobs.
+TEST(RunsInImage, RowsOfAForeignImageAreReadFromItsBitOffset) {
+    const std::vector<unsigned char> bytes = {0xE0, 0x80, 0x00, 0x00};
+    const test_support::ShiftedBinary foreign(8, 1, 3, 4, bytes);
+    const geometric::RunsInImage runs(foreign);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs_of(runs[0]), reference_binary_runs(bytes, 3, 8));
+    EXPECT_EQ(runs_of(runs[0]), (Runs{{5, 5}}));
+    for (std::uint8_t keep : {0, 1}) {
+        geometric::ConnectedComponentCalculator calculator;
+        calculator.keep_runs = keep;
+        calculator.formulate_connected_components(foreign);
+        ASSERT_EQ(calculator.size(), 1) << int(keep);
+        const geometric::Geobox<int> box = calculator.begin()->get_bounding_box();
+        EXPECT_EQ(box.minX_, 5) << int(keep);
+        EXPECT_EQ(box.maxX_, 5) << int(keep);
     }
 }
 

@@ -284,6 +284,35 @@ TEST(MixedCorners, WithoutAVanishingPointNothingIsDrawn) {
     EXPECT_EQ(corners, Corners{P(2, 2)});
 }
 
+// When two of the drawn sides do not meet, the answer says that the page was not drawn; the
+// mixed form's corner then repeats the one before it ((0, 0) for the first), the parallel
+// form's keeps what the vector held there.
+TEST(BoundingLineCorners, SidesThatDoNotMeetAreReported) {
+    Page p = page(GeolineBase(), GeolineBase(), GeolineBase(), GeolineBase());
+    for (int i = 0; i < 4; ++i) p.property.sideIndices_[i] = -1;
+    VanishingPointHorVerInfo records;
+    // Seen from (-5000, 300), the shifted left and right anchors (80, 300) and (920, 300) lie
+    // on the row y = 300, parallel to the horizontal sides at 0 degrees.
+    records.vertical_.found_ = true;
+    records.vertical_.x_ = -5000;
+    records.vertical_.y_ = 300;
+    records.horizontal_.boundaryAngle_ = 0.0f;
+    P top(500, 100), bottom(500, 500), left(100, 300), right(900, 300);
+    Corners corners{P(2, 2)};
+    EXPECT_FALSE(calculator(true).estimate_mixed_corners_from_bounding_lines(p.lines, p.property, records, top, bottom,
+                                                                             left, right, corners));
+    EXPECT_EQ(corners, (Corners{P(0, 0), P(0, 0), P(0, 0), P(0, 0)}));
+
+    // Parallel sides at 45 degrees in both directions never cross.
+    VanishingPointHorVerInfo parallel;
+    parallel.horizontal_.parallel_ = parallel.vertical_.parallel_ = true;
+    parallel.horizontal_.boundaryAngle_ = parallel.vertical_.boundaryAngle_ = 45.0f;
+    corners = {P(2, 2)};
+    EXPECT_FALSE(calculator(true).estimate_parallel_corners_from_bounding_lines(p.lines, p.property, parallel, top,
+                                                                                bottom, left, right, corners));
+    EXPECT_EQ(corners, (Corners{P(2, 2), P(0, 0), P(0, 0), P(0, 0)}));
+}
+
 TEST(ParallelCorners, MissingSidesTakeTheFrameAnchors) {
     VanishingPointHorVerInfo records;
     records.vertical_.parallel_ = true;
