@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/image/image.h"
+#include "support/photographed_page.h"
 
 namespace bench {
 
@@ -77,6 +78,24 @@ inline common::BasicImage make_binary_text_page(int width = kA4Width, int height
     common::BasicImage page = make_grey_text_page(width, height);
     page.threshold_to_binary(128);
     return page;
+}
+
+// The working size of the corner searches: photos are brought to at most 1500 pixels a side.
+constexpr int kWorkingWidth = 1500;
+constexpr int kWorkingHeight = 1125;
+
+// A photographed page at the working size: a page of text tilted by 12 degrees and seen at a
+// slant on a textured ground, blurred and noisy (tests/support/photographed_page.h). Rendered
+// once.
+inline const common::BasicImage& photographed_working_page() {
+    static const photographed_page::Photo photo([] {
+        photographed_page::Settings settings;
+        settings.width = kWorkingWidth;
+        settings.height = kWorkingHeight;
+        settings.corners = photographed_page::tilted_corners(760.0, 555.0, 720.0, 900.0, 12.0, 0.1);
+        return settings;
+    }());
+    return photo.image();
 }
 
 }  // namespace bench

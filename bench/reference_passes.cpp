@@ -1,5 +1,5 @@
 // The single-pass references every other figure is read against: one read, and one read
-// and write, of an A4 grey page.
+// and write, of an A4 grey page; one read of the working image of a photo.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,8 +11,7 @@ namespace {
 
 using bench::set_pixel_rate;
 
-void BM_ReadPass(benchmark::State& state) {
-    const common::BasicImage page = bench::make_grey_text_page();
+void read_pass(benchmark::State& state, const common::BasicImage& page) {
     for (auto _ : state) {
         std::uint64_t sum = 0;
         for (int y = 0; y < page.height(); ++y) {
@@ -23,7 +22,13 @@ void BM_ReadPass(benchmark::State& state) {
     }
     set_pixel_rate(state, page);
 }
+
+void BM_ReadPass(benchmark::State& state) { read_pass(state, bench::make_grey_text_page()); }
 BENCHMARK(BM_ReadPass)->Unit(benchmark::kMillisecond);
+
+// The same pass over the 1500 x 1125 working image of a photo, for the corner searches.
+void BM_ReadPassWorkingPhoto(benchmark::State& state) { read_pass(state, bench::photographed_working_page()); }
+BENCHMARK(BM_ReadPassWorkingPhoto)->Unit(benchmark::kMicrosecond);
 
 void BM_CopyPass(benchmark::State& state) {
     const common::BasicImage page = bench::make_grey_text_page();
