@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "common/image/kernel_path.h"
+#include "geometric/correction/sampling_rules.h"
 
 namespace geometric {
 namespace {

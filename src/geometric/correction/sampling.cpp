@@ -1,4 +1,5 @@
 #include "geometric/correction/sampling.h"
+#include "geometric/correction/sampling_rules.h"
 
 namespace geometric {
 namespace {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "geometric/correction/sampling_rules.h"
+
 namespace geometric {
 
 // Reaches the one-dimensional samplers, which the warp does not use.
