@@ -5,6 +5,9 @@
 #include <new>
 #include <utility>
 
+#include "common/image/bit_tables.h"
+#include "geometric/components/run_bit_tables.h"
+
 namespace geometric {
 
 namespace {

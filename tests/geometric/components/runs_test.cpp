@@ -11,6 +11,7 @@
 #include "component_pages.h"
 #include "geometric/components/binary_stroke.h"
 #include "geometric/components/connected_component_calculator.h"
+#include "geometric/components/run_bit_tables.h"
 #include "geometric/components/runs_in_image.h"
 #include "support/shifted_binary.h"
 
