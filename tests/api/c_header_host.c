@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "api/ovelin.h"
+#include <ovelin/api/ovelin.h>
 
 static int expect_text(const char* got, const char* want) {
     if (got == NULL || strcmp(got, want) != 0) {

@@ -7,7 +7,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "api/ovelin.h"
+#include <ovelin/api/ovelin.h>
 
 static int readme_example_failures(void) {
     enum { W = 64, H = 48 };
