@@ -6,6 +6,7 @@
 
 #include "api/ovelin.h"
 #include "geometric/components/runs_in_image.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -90,9 +91,15 @@ TEST_P(Neighborhood, FourAloneSeparatesCornerNeighbours) {
     EXPECT_EQ(perform_blob_formulation(handle, &record), GetParam().blobs);
 }
 
+std::string neighborhood_name(const ::testing::TestParamInfo<NeighborhoodCase>& info) {
+    const NeighborhoodCase& c = info.param;
+    return case_names::join("Value", c.value);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, Neighborhood,
                          ::testing::Values(NeighborhoodCase{4, 2}, NeighborhoodCase{8, 1}, NeighborhoodCase{0, 1},
-                                           NeighborhoodCase{6, 1}, NeighborhoodCase{-4, 1}));
+                                           NeighborhoodCase{6, 1}, NeighborhoodCase{-4, 1}),
+                         neighborhood_name);
 
 TEST_F(BlobCalculatorApi, LabelImageFillsExactlyTheGridWithAZeroFrame) {
     BinaryPage page({"#.#", "..#"});

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "support/case_names.h"
 
 namespace {
 
@@ -34,12 +37,18 @@ TEST_P(RecordToImage, BorrowsTheBufferAsTheFlagAndChannelsSay) {
     EXPECT_EQ(image.bytes_per_line(), common::bytes_per_line_of(c.type, 8));
 }
 
+std::string record_to_image_name(const ::testing::TestParamInfo<RecordTypeCase>& info) {
+    const RecordTypeCase& c = info.param;
+    return case_names::join("Channels", c.channels, "Binary", c.binary);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, RecordToImage,
     ::testing::Values(RecordTypeCase{3, 1, common::IMAGE_BINARY}, RecordTypeCase{1, 7, common::IMAGE_BINARY},
                       RecordTypeCase{1, 0, common::IMAGE_GRAY}, RecordTypeCase{2, 0, common::IMAGE_GRAY},
                       RecordTypeCase{0, 0, common::IMAGE_GRAY}, RecordTypeCase{3, 0, common::IMAGE_RGB},
-                      RecordTypeCase{4, 0, common::IMAGE_FOUR_BYTES}));
+                      RecordTypeCase{4, 0, common::IMAGE_FOUR_BYTES}),
+    record_to_image_name);
 
 TEST(ImageToRecord, GreyImageGivesOneChannelAndSharesPixels) {
     BasicImage image(4, 5, common::IMAGE_GRAY, 150, 200);

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "support/case_names.h"
 
 namespace {
 
@@ -41,13 +44,19 @@ TEST_P(BlackRun, TestsOnlyTheBitsOfTheRun) {
     EXPECT_EQ(BinaryImageOperator::check_black_run(c.bytes.data(), c.x, c.count), c.black);
 }
 
+std::string black_run_name(const ::testing::TestParamInfo<RunCase>& info) {
+    const RunCase& c = info.param;
+    return case_names::join("Bytes", c.bytes, "X", c.x, "Count", c.count);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, BlackRun,
                          ::testing::Values(RunCase{{0x00, 0x80}, 6, 3, true}, RunCase{{0x00, 0x80}, 6, 2, false},
                                            RunCase{{0xFF}, 2, 0, false}, RunCase{{0xFF}, 2, -4, false},
                                            RunCase{{0x10}, 3, 1, true}, RunCase{{0x10}, 4, 4, false},
                                            RunCase{{0xEF}, 3, 1, false},
                                            RunCase{{0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01}, 1, 79, true},
-                                           RunCase{{0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01}, 1, 78, false}));
+                                           RunCase{{0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01}, 1, 78, false}),
+                         black_run_name);
 
 TEST(BlackRun, AgreesWithABitByBitScan) {
     const std::vector<unsigned char> row = sparse_bytes(6, 5, 4);
@@ -138,11 +147,17 @@ TEST_P(BackgroundAverage, MeanOfTheWhitePixelsOnTheClippedWindowsBorder) {
         }
 }
 
+std::string background_average_name(const ::testing::TestParamInfo<AverageCase>& info) {
+    const AverageCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "Radius", c.radius);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, BackgroundAverage,
                          ::testing::Values(AverageCase{13, 9, 1}, AverageCase{13, 9, 2}, AverageCase{40, 7, 3},
                                            AverageCase{5, 5, 9},
                                            // one-row and one-column windows: each pixel once, none outside
-                                           AverageCase{12, 6, 0}, AverageCase{17, 1, 2}, AverageCase{1, 8, 2}));
+                                           AverageCase{12, 6, 0}, AverageCase{17, 1, 2}, AverageCase{1, 8, 2}),
+                         background_average_name);
 
 TEST(BackgroundAverage, CornerWindowAndNoBackground) {
     // Radius 1 at (0, 0): the 2 x 2 window at the corner, all four pixels on its border.

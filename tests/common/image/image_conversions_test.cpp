@@ -10,6 +10,7 @@
 #include "common/image/image_internal.h"
 #include "common/image/kernel_path.h"
 #include "support/allocation_guards.h"
+#include "support/case_names.h"
 #include "support/kernel_widths.h"
 #include "support/shifted_binary.h"
 
@@ -59,12 +60,18 @@ TEST_P(ColourToGrey, UsesIntegerWeightsAndTruncates) {
     EXPECT_EQ(average.data()[0], c.average);
 }
 
+std::string colour_to_grey_name(const ::testing::TestParamInfo<GreyCase>& info) {
+    const GreyCase& c = info.param;
+    return case_names::join("R", c.r, "G", c.g, "B", c.b);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ColourToGrey,
                          ::testing::Values(GreyCase{255, 0, 0, 76, 85}, GreyCase{0, 255, 0, 149, 85},
                                            GreyCase{0, 0, 255, 29, 85}, GreyCase{255, 255, 255, 255, 255},
                                            GreyCase{13, 200, 77, 130, 96},  // 130065 / 1000, 290 / 3
                                            GreyCase{1, 1, 0, 0, 0},         // 886 / 1000 truncates
-                                           GreyCase{0, 0, 0, 0, 0}));
+                                           GreyCase{0, 0, 0, 0, 0}),
+                         colour_to_grey_name);
 
 TEST(ColourToGrey, WholePageMatchesTheFormulaAndEndsAt300Dpi) {
     const int h = 7, w = 29;
@@ -192,9 +199,15 @@ TEST_P(BinaryToGrey, BlackIsZeroWhiteIs255) {
         for (int x = 0; x < c.width; ++x) ASSERT_EQ(grey.row(y)[x], (x + y) % 3 == 0 ? 0 : 255) << x << "," << y;
 }
 
+std::string binary_to_grey_name(const ::testing::TestParamInfo<BinaryCase>& info) {
+    const BinaryCase& c = info.param;
+    return case_names::join("Width", c.width, "Offset", c.offset);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, BinaryToGrey,
                          ::testing::Values(BinaryCase{13, 0}, BinaryCase{1, 0}, BinaryCase{8, 0}, BinaryCase{40, 0},
-                                           BinaryCase{2, 7}, BinaryCase{5, 3}, BinaryCase{13, 5}, BinaryCase{40, 1}));
+                                           BinaryCase{2, 7}, BinaryCase{5, 3}, BinaryCase{13, 5}, BinaryCase{40, 1}),
+                         binary_to_grey_name);
 
 TEST(BinaryToGrey, InPlaceLeavesTheHostBufferAndClearsTheCursor) {
     std::vector<unsigned char> host = {0xA0, 0x00, 0x00, 0x00, 0xFF, 0xF8, 0x00, 0x00};  // width 13
@@ -264,9 +277,15 @@ TEST_P(GreyToBinary, SetsBitsAtOrBelowTheThresholdAndLeavesPaddingClean) {
         }
 }
 
+std::string grey_to_binary_name(const ::testing::TestParamInfo<ThresholdCase>& info) {
+    const ThresholdCase& c = info.param;
+    return case_names::join("Width", c.width, "Threshold", c.threshold);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, GreyToBinary,
                          ::testing::Values(ThresholdCase{10, 128}, ThresholdCase{1, 128}, ThresholdCase{8, 0},
-                                           ThresholdCase{33, 255}, ThresholdCase{64, -1}, ThresholdCase{75, 100}));
+                                           ThresholdCase{33, 255}, ThresholdCase{64, -1}, ThresholdCase{75, 100}),
+                         grey_to_binary_name);
 
 TEST(GreyToBinary, ThresholdIncludesItsOwnValue) {
     std::vector<unsigned char> values(256);
@@ -347,6 +366,12 @@ TEST_P(ConversionAllocation, FailureThrowsItsTextAndKeepsTheImage) {
     EXPECT_EQ(image.image_type(), c.type);
 }
 
+std::string conversion_allocation_name(const ::testing::TestParamInfo<AllocationCase>& info) {
+    const AllocationCase& c = info.param;
+    const std::size_t i = info.index;
+    return case_names::join(c.type, "Case", i);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ConversionAllocation,
     ::testing::Values(AllocationCase{common::IMAGE_BINARY, [](BasicImage& i) { i.convert_binary_to_gray(); },
@@ -358,7 +383,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AllocationCase{common::IMAGE_GRAY, [](BasicImage& i) { i.threshold_to_binary(3); },
                                      "error while constructing image, could not allocate enough memory"},
                       AllocationCase{common::IMAGE_GRAY, [](BasicImage& i) { i.convert_mask_to_binary(); },
-                                     "error while constructing image, could not allocate enough memory"}));
+                                     "error while constructing image, could not allocate enough memory"}),
+    conversion_allocation_name);
 
 // ---- Grey images from numbers ---------------------------------------------------------
 
@@ -391,6 +417,11 @@ TEST_P(IntegerMatrix, MapsTheValueRangeOnto0To255) {
     EXPECT_EQ(pixels_of(image), c.pixels);
 }
 
+std::string integer_matrix_name(const ::testing::TestParamInfo<IntMatrixCase>& info) {
+    const IntMatrixCase& c = info.param;
+    return case_names::join("Rows", c.rows);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, IntegerMatrix,
                          ::testing::Values(IntMatrixCase{{{0, 5}, {10, 20}}, {0, 63, 127, 255}},
                                            IntMatrixCase{{{4, 4, 4}}, {0, 0, 0}},
@@ -399,7 +430,8 @@ INSTANTIATE_TEST_SUITE_P(Table, IntegerMatrix,
                                            // (v - min) * 255 leaves 32 bits: 10,000,000 * 255 > 2^31
                                            IntMatrixCase{{{0, 10000000, 20000000}}, {0, 127, 255}},
                                            // 2^31 * 255 / (2^32 - 1) = 127.5000000297
-                                           IntMatrixCase{{{INT_MIN, 0, INT_MAX}}, {0, 127, 255}}));
+                                           IntMatrixCase{{{INT_MIN, 0, INT_MAX}}, {0, 127, 255}}),
+                         integer_matrix_name);
 
 TEST(IntegerMatrix, ShortRowAndEmptyMatrix) {
     try {
@@ -438,13 +470,19 @@ TEST_P(IntegerList, KeepsTheLow8BitsOfTheScaledValue) {
     EXPECT_EQ(pixels_of(image), c.pixels);
 }
 
+std::string integer_list_name(const ::testing::TestParamInfo<IntListCase>& info) {
+    const IntListCase& c = info.param;
+    return case_names::join("Height", c.height, "Width", c.width, "Values", c.values, "Low", c.low, "High", c.high);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, IntegerList,
     ::testing::Values(IntListCase{2, 2, {0, 5, 10, 20}, 0, 10, {0, 127, 255, 254}},  // 2 high - low -> 510
                       IntListCase{1, 2, {-2, 3}, 0, 10, {205, 76}},                  // -51 & 0xFF, 76.5
                       IntListCase{1, 3, {1, 2, 3}, 5, 5, {0, 0, 0}},
-                      IntListCase{1, 3, {0, 10}, 0, 10, {0, 255, 0}},         // missing value
-                      IntListCase{1, 2, {0, 10, 10, 10}, 0, 10, {0, 255}}));  // extra values
+                      IntListCase{1, 3, {0, 10}, 0, 10, {0, 255, 0}},  // missing value
+                      IntListCase{1, 2, {0, 10, 10, 10}, 0, 10, {0, 255}}),
+    integer_list_name);  // extra values
 
 TEST(DoubleList, ScalesOverTheListsRange) {
     const BasicImage image(1, 3, std::vector<double>{1.0, 2.0, 3.0});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/image/geometricexception.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -49,9 +50,15 @@ TEST_P(BackgroundStd, PatchSideAndPlaces) {
     EXPECT_EQ(smallest, one_pixel_deviation(c.side, 10.0f));
 }
 
+std::string background_std_name(const ::testing::TestParamInfo<PatchCase>& info) {
+    const PatchCase& c = info.param;
+    return case_names::join("Height", c.height, "Width", c.width, "Side", c.side);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, BackgroundStd,
                          ::testing::Values(PatchCase{700, 500, 7}, PatchCase{500, 700, 7}, PatchCase{3000, 2000, 20},
-                                           PatchCase{1234, 4321, 12}));
+                                           PatchCase{1234, 4321, 12}),
+                         background_std_name);
 
 TEST(BackgroundStd, PatchesNoLargerThanTheImage) {
     // 6 rows: the side is 6, not 7, and the three patches of each side coincide.
@@ -117,14 +124,19 @@ TEST_P(CentralPatch, RowsAndColumnsFromTheMarginsClampedToTheImage) {
             ASSERT_EQ(patch.row(y)[x], (c.left + x + 3 * (c.top + y)) % 256) << x << "," << y;
 }
 
+std::string central_patch_name(const ::testing::TestParamInfo<CentralCase>& info) {
+    const CentralCase& c = info.param;
+    return case_names::join("Height", c.height, "Width", c.width, "Ratio", c.ratio);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, CentralPatch,
                          ::testing::Values(CentralCase{100, 100, 0.25, 51, 51, 25, 25},
                                            CentralCase{10, 4, 0.25, 7, 3, 2, 1},
                                            CentralCase{3, 3, 0.25, 3, 3, 0, 0},     // margins 0
                                            CentralCase{50, 80, 1.0, 50, 80, 0, 0},  // the whole image
                                            CentralCase{20, 20, 4.0, 20, 20, 0, 0},
-                                           CentralCase{21, 20, 0.0, 2, 1, 10, 10},
-                                           CentralCase{0, 0, 0.25, 0, 0, 0, 0}));
+                                           CentralCase{21, 20, 0.0, 2, 1, 10, 10}, CentralCase{0, 0, 0.25, 0, 0, 0, 0}),
+                         central_patch_name);
 
 TEST(CentralPatch, ColourGivesRawBytesAndBinaryGivesGrey) {
     BasicImage colour(8, 8, common::IMAGE_RGB);
@@ -168,10 +180,16 @@ TEST_P(BorderText, OnlyTheOuterRowsAndColumnsCount) {
     EXPECT_EQ(ImageOperator::image_border_contains_text(binary), c.text);
 }
 
+std::string border_text_name(const ::testing::TestParamInfo<BorderCase>& info) {
+    const BorderCase& c = info.param;
+    return case_names::join("X", c.x, "Y", c.y);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, BorderText,
                          ::testing::Values(BorderCase{36, 5, true}, BorderCase{1, 5, false}, BorderCase{0, 3, true},
                                            BorderCase{17, 0, true}, BorderCase{35, 9, true}, BorderCase{35, 8, false},
-                                           BorderCase{-1, -1, false}));
+                                           BorderCase{-1, -1, false}),
+                         border_text_name);
 
 TEST(BorderText, IgnoresPaddingAndEmptyImages) {
     BasicImage binary(3, 10, common::IMAGE_BINARY);

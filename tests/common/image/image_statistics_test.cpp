@@ -3,10 +3,12 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/image/image.h"
 #include "common/image/image_stats_mapping_tables.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -55,9 +57,15 @@ TEST_P(BinaryCount, CountsOnlyThePixelsFromTheBitOffset) {
     EXPECT_EQ(image.count_black_pixels(), expected);
 }
 
+std::string binary_count_name(const ::testing::TestParamInfo<CountCase>& info) {
+    const CountCase& c = info.param;
+    return case_names::join("Width", c.width, "Offset", c.offset);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, BinaryCount,
                          ::testing::Values(CountCase{10, 0}, CountCase{8, 0}, CountCase{1, 0}, CountCase{3, 2},
-                                           CountCase{6, 2}, CountCase{5, 3}, CountCase{13, 5}, CountCase{70, 7}));
+                                           CountCase{6, 2}, CountCase{5, 3}, CountCase{13, 5}, CountCase{70, 7}),
+                         binary_count_name);
 
 TEST(BinaryCount, ByPixelAgreesAndGreyCountsZeroBytes) {
     BasicImage binary(3, 21, common::IMAGE_BINARY);
@@ -166,12 +174,18 @@ TEST_P(Brightest, FirstPixelOfGreatestLuminance) {
     EXPECT_EQ(image.brightest_rgb_pixel(), c.brightest);
 }
 
+std::string brightest_name(const ::testing::TestParamInfo<BrightestCase>& info) {
+    const BrightestCase& c = info.param;
+    return case_names::join("Rgb", c.rgb);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, Brightest,
                          ::testing::Values(BrightestCase{{200, 200, 200, 255, 255, 0}, {255, 255, 0}},  // 200 then 225
                                            BrightestCase{{10, 10, 10}, {10, 10, 10}},
                                            BrightestCase{{0, 0, 0, 0, 0, 0}, {0, 0, 0}},
                                            BrightestCase{{255, 0, 0, 0, 129, 3}, {255, 0, 0}},  // both 76: the first
-                                           BrightestCase{{255, 255, 255, 9, 9, 9}, {255, 255, 255}}));
+                                           BrightestCase{{255, 255, 255, 9, 9, 9}, {255, 255, 255}}),
+                         brightest_name);
 
 TEST(CombineWithMask, GreyTakesTheOtherWhereTheMaskIsBlack) {
     std::vector<unsigned char> self = {0xAA, 0x11, 0x22}, other = {0x55, 0x99, 0x77}, mask = {0x0F, 0x00, 0xFF};

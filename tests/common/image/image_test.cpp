@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/allocation_guards.h"
+#include "support/case_names.h"
 #include "support/shifted_binary.h"
 
 namespace {
@@ -41,12 +42,18 @@ TEST_P(StrideRule, MatchesTheRowLayoutOfTheType) {
     EXPECT_EQ(image.size_in_bytes(), static_cast<unsigned>(2 * c.stride));
 }
 
+std::string stride_rule_name(const ::testing::TestParamInfo<StrideCase>& info) {
+    const StrideCase& c = info.param;
+    return case_names::join(c.type, "Width", c.width);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, StrideRule,
     ::testing::Values(StrideCase{common::IMAGE_BINARY, 1, 4}, StrideCase{common::IMAGE_BINARY, 32, 4},
                       StrideCase{common::IMAGE_BINARY, 33, 8}, StrideCase{common::IMAGE_BINARY, 64, 8},
                       StrideCase{common::IMAGE_GRAY, 7, 7}, StrideCase{common::IMAGE_RGB, 7, 21},
-                      StrideCase{common::IMAGE_FOUR_BYTES, 7, 28}, StrideCase{common::IMAGE_NONE, 7, 0}));
+                      StrideCase{common::IMAGE_FOUR_BYTES, 7, 28}, StrideCase{common::IMAGE_NONE, 7, 0}),
+    stride_rule_name);
 
 TEST(BasicImage, DefaultIsEmptyAt300Dpi) {
     BasicImage image;

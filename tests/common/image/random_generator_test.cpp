@@ -4,7 +4,10 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "support/case_names.h"
 
 namespace {
 
@@ -42,6 +45,11 @@ TEST_P(Golden, DrawsRepeatFromTheSeed) {
     for (int i = 0; i < 2000; ++i) ASSERT_EQ(again.next_15_bits(), reference.draw()) << i;
 }
 
+std::string golden_name(const ::testing::TestParamInfo<GoldenCase>& info) {
+    const GoldenCase& c = info.param;
+    return case_names::join("Seed", c.seed);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Golden,
     ::testing::Values(GoldenCase{0, {0, 21468, 9988, 22117, 3498}, 0xb0dc844e0daa96f5ull},
@@ -50,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // sign-extended seeds: the high half differs, the draws follow the low half
                       GoldenCase{-1, {15929, 4409, 9862, 26718, 8713}, 0x5c96318322094eb8ull},
                       GoldenCase{INT_MIN, {0, 21468, 9988, 22117, 3498}, 0x3b0be02f8daa96f5ull},
-                      GoldenCase{INT_MAX, {15929, 4409, 9862, 26718, 8713}, 0xd266d5a1a2094eb8ull}));
+                      GoldenCase{INT_MAX, {15929, 4409, 9862, 26718, 8713}, 0xd266d5a1a2094eb8ull}),
+    golden_name);
 
 TEST(RandomEngine, DefaultStartsAtZeroAndSeedsSignExtend) {
     EXPECT_EQ(RandomEngine().state(), 0u);
@@ -135,11 +144,17 @@ TEST_P(Ranged, DrawModSpanPlusLower) {
     }
 }
 
+std::string ranged_name(const ::testing::TestParamInfo<RangeCase>& info) {
+    const RangeCase& c = info.param;
+    return case_names::join("Lower", c.lower, "Upper", c.upper, "Seed", c.seed);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, Ranged,
                          ::testing::Values(RangeCase{0, 9, 0}, RangeCase{-5, 5, 17}, RangeCase{0, 0, 3},
                                            RangeCase{100, 32867, 8},  // span 32768
                                            RangeCase{0, 99999, 1},    // span beyond 15 bits
-                                           RangeCase{-1000, 1000000, -4}));
+                                           RangeCase{-1000, 1000000, -4}),
+                         ranged_name);
 
 TEST(RandomGenerator, FirstDrawsAndDefaults) {
     EXPECT_EQ(RandomGenerator(0, 9, 0).generate(), 0);

@@ -7,6 +7,7 @@
 
 #include "common/image/geometricexception.h"
 #include "geometric/binarization/binarization_enginee.h"
+#include "support/case_names.h"
 #include "support/test_pages.h"
 
 namespace {
@@ -170,9 +171,15 @@ TEST_P(EveryMethod, DarkStrokeBlackOnWhiteBackground) {
     EXPECT_TRUE(test_pages::padding_clear(output));
 }
 
+std::string every_method_name(const ::testing::TestParamInfo<BinarizationMethod>& info) {
+    const BinarizationMethod& c = info.param;
+    return case_names::join("Method", c);
+}
+
 INSTANTIATE_TEST_SUITE_P(Methods, EveryMethod,
                          ::testing::Values(SAUVOLA_BINARIZATION, OMIN_BINARIZATION, SAUVOLA_ORIGINAL_BINARIZATION,
-                                           WOLF_BINARIZATION, OTSU_BINARIZATION));
+                                           WOLF_BINARIZATION, OTSU_BINARIZATION),
+                         every_method_name);
 
 TEST(BinarizationEnginee, NumbersNamingNoMethodHoldNothing) {
     const BasicImage page = grey_page(64, 64, 100);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/image/geometricexception.h"
 #include "geometric/binarization/local_statistics.h"
 #include "geometric/binarization/sauvola_binarization_original.h"
 #include "geometric/binarization/wolf_binarization_original.h"
+#include "support/case_names.h"
 #include "support/test_pages.h"
 
 namespace {
@@ -73,10 +75,16 @@ TEST_P(TextbookSauvolaWindow, FollowsTheSmallerSide) {
     EXPECT_EQ(SauvolaBinarizationOriginal::window_for_page(c.width, c.height), c.window);
 }
 
+std::string textbook_sauvola_window_name(const ::testing::TestParamInfo<WindowCase>& info) {
+    const WindowCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "Window", c.window);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, TextbookSauvolaWindow,
                          ::testing::Values(WindowCase{100, 300, 25}, WindowCase{100, 120, 25}, WindowCase{40, 40, 11},
                                            WindowCase{10, 10, 3}, WindowCase{2, 9, 3}, WindowCase{204, 204, 51},
-                                           WindowCase{300, 203, 51}, WindowCase{2480, 3508, 51}));
+                                           WindowCase{300, 203, 51}, WindowCase{2480, 3508, 51}),
+                         textbook_sauvola_window_name);
 
 // The zone of full windows is [h, size - h - 1] on each axis; outside it a pixel takes the
 // threshold of the nearest zone pixel.
@@ -179,7 +187,12 @@ TEST_P(TextbookWhitePages, BothMethods) {
     for (unsigned i = 0; i < c.size_in_bytes(); ++i) ASSERT_EQ(c.data()[i], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, TextbookWhitePages, ::testing::Values(5, 30));
+std::string textbook_white_pages_name(const ::testing::TestParamInfo<int>& info) {
+    const int& c = info.param;
+    return case_names::join("Case", c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, TextbookWhitePages, ::testing::Values(5, 30), textbook_white_pages_name);
 
 TEST(WolfBinarizationOriginal, WindowBelowOneThrows) {
     const BasicImage page = test_pages::random_grey(30, 30, 0, 255, 9);

@@ -8,6 +8,7 @@
 #include "common/image/geometricexception.h"
 #include "geometric/binarization/binarization_enginee.h"
 #include "geometric/binarization/omin_binarization.h"
+#include "support/case_names.h"
 #include "support/test_pages.h"
 
 namespace {
@@ -118,8 +119,14 @@ TEST_P(MultiSizePrint, EveryStrokeBlackAndTheBackgroundWhite) {
 // Body strokes of 3 and 2 pixels under headline strokes of 30 and 40, wider than the first
 // scale's window: the first page starts at scale 1 with a one-level pyramid, the second, at
 // most 1000 pixels a side, at scale 0.
+std::string multi_size_print_name(const ::testing::TestParamInfo<PrintCase>& info) {
+    const PrintCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "Headline", c.headlineCell, "Text", c.textCell);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, MultiSizePrint,
-                         ::testing::Values(PrintCase{1600, 1200, 30, 3}, PrintCase{1000, 1000, 40, 2}));
+                         ::testing::Values(PrintCase{1600, 1200, 30, 3}, PrintCase{1000, 1000, 40, 2}),
+                         multi_size_print_name);
 
 // Each row: page width and height, first scale, pyramid levels, the scale list.
 struct RunCase {
@@ -154,10 +161,16 @@ TEST_P(OminRun, TakesItsScalesFromThePageSize) {
     EXPECT_EQ(wrong_pixels(output, [&](int x, int y) { return page.on_stroke(x, y); }), 0);
 }
 
+std::string omin_run_name(const ::testing::TestParamInfo<RunCase>& info) {
+    const RunCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "FirstScale", c.firstScale, "Levels", c.levels);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Pages, OminRun,
     ::testing::Values(RunCase{2000, 1500, 1, 1, {{2, 289}, {57.8, 1156}, {202.3, 1e16}}},
-                      RunCase{800, 600, 0, 0, {{2, 1225}, {245, 4900}, {857.5, 19600}, {2940, 1e16}}}));
+                      RunCase{800, 600, 0, 0, {{2, 1225}, {245, 4900}, {857.5, 19600}, {2940, 1e16}}}),
+    omin_run_name);
 
 // A run keeps what it changed: after a small page the object starts at scale 0 on a large one,
 // and each run makes its own pyramid.
@@ -243,9 +256,15 @@ TEST_P(TinyPage, RunsToAWhitePage) {
     EXPECT_EQ(output.count_black_pixels(), 0);
 }
 
+std::string tiny_page_name(const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+    const std::pair<int, int>& c = info.param;
+    return case_names::join("Width", c.first, "Height", c.second);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, TinyPage,
                          ::testing::Values(std::make_pair(1, 1), std::make_pair(2, 3), std::make_pair(3000, 3),
-                                           std::make_pair(1, 1500), std::make_pair(1001, 1)));
+                                           std::make_pair(1, 1500), std::make_pair(1001, 1)),
+                         tiny_page_name);
 
 TEST(OminRun, RefusesWhatItCannotServe) {
     const BasicImage grey(30, 40, common::IMAGE_GRAY);

@@ -9,6 +9,7 @@
 #include "common/image/geometricexception.h"
 #include "common/image/kernel_path.h"
 #include "geometric/binarization/omin_binarization.h"
+#include "support/case_names.h"
 #include "support/kernel_widths.h"
 #include "support/test_pages.h"
 
@@ -58,10 +59,16 @@ TEST_P(ScaleWindow, IsTheCharacterSizeAtTheFirstScaleMadeOdd) {
     EXPECT_EQ(w.minimumSize, c.minimumSize);
 }
 
+std::string scale_window_name(const ::testing::TestParamInfo<WindowCase>& info) {
+    const WindowCase& c = info.param;
+    return case_names::join("CharacterSize", c.characterSize, "FirstScale", c.firstScale);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ScaleWindow,
                          ::testing::Values(WindowCase{35, 1, 17, 25}, WindowCase{35, 0, 35, 52},
                                            WindowCase{35, 2, 9, 13}, WindowCase{25, 1, 13, 19}, WindowCase{35, 4, 3, 4},
-                                           WindowCase{0, 1, 1, 1}));
+                                           WindowCase{0, 1, 1, 1}),
+                         scale_window_name);
 
 boost::shared_ptr<geometric::Image<unsigned char>> threshold_map(const std::vector<std::vector<int>>& rows) {
     const auto map = boost::make_shared<geometric::Image<unsigned char>>(static_cast<int>(rows[0].size()),
@@ -106,18 +113,24 @@ TEST_P(ScaleThreshold, IsSauvolasUnlessBrightOrFlat) {
     EXPECT_EQ(binary.get_pixel(0, 0), c.grey < c.threshold ? 1u : 0u);
 }
 
+std::string scale_threshold_name(const ::testing::TestParamInfo<ThresholdCase>& info) {
+    const ThresholdCase& c = info.param;
+    return case_names::join("Grey", c.grey, "Mean", c.mean, "Deviation", c.deviation, "K", c.k);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ScaleThreshold,
                          ::testing::Values(
                              // trunc(150 x 0.1 x 0.0078 x 40 + 0.9 x 150) = trunc(139.68)
                              ThresholdCase{138, 150, 40, 0.1, 139}, ThresholdCase{139, 150, 40, 0.1, 139},
-                             ThresholdCase{200, 150, 40, 0.1, 139},     // at the bright limit still thresholded
-                             ThresholdCase{201, 150, 40, 0.1, 1},       // above it
-                             ThresholdCase{100, 150, 7, 0.1, 1},        // flat: 150 / 7 > 20
-                             ThresholdCase{0, 150, 7, 0.1, 1},          // 0 < 1: black
-                             ThresholdCase{100, 150, 7.5, 0.1, 135},    // 150 / (7.5 + 1e-10) just below 20
-                             ThresholdCase{0, 0, 0, 0.1, 0},            // ratio 0: T = 0 and nothing below it
-                             ThresholdCase{100, 100, 10, 3.0, 0},       // -176.6 held to 0
-                             ThresholdCase{100, 200, 20, -1.0, 255}));  // 368.8 held to 255
+                             ThresholdCase{200, 150, 40, 0.1, 139},   // at the bright limit still thresholded
+                             ThresholdCase{201, 150, 40, 0.1, 1},     // above it
+                             ThresholdCase{100, 150, 7, 0.1, 1},      // flat: 150 / 7 > 20
+                             ThresholdCase{0, 150, 7, 0.1, 1},        // 0 < 1: black
+                             ThresholdCase{100, 150, 7.5, 0.1, 135},  // 150 / (7.5 + 1e-10) just below 20
+                             ThresholdCase{0, 0, 0, 0.1, 0},          // ratio 0: T = 0 and nothing below it
+                             ThresholdCase{100, 100, 10, 3.0, 0},     // -176.6 held to 0
+                             ThresholdCase{100, 200, 20, -1.0, 255}),
+                         scale_threshold_name);  // 368.8 held to 255
 
 TEST(OminBinarization, SauvolaBitsOfAWholeRow) {
     BasicImage output;
@@ -157,6 +170,11 @@ TEST_P(ScalePropagation, NearestPaintedScaleReachesEachEmptyPlace) {
     EXPECT_EQ(rows_of(map), GetParam().after);
 }
 
+std::string scale_propagation_name(const ::testing::TestParamInfo<PropagationCase>& info) {
+    const PropagationCase& c = info.param;
+    return case_names::join("Before", c.before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ScalePropagation,
                          ::testing::Values(
                              // Two waves; (3, 1) lies two steps from both seeds and the earlier seed's wave takes it.
@@ -184,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ScalePropagation,
                                               {255, 2, 255, 255, 255, 2, 255},
                                               {255, 255, 255, 255, 255, 255, 255}}},
                              // Maps without inner places only get their frame.
-                             PropagationCase{{{3, 0}}, {{255, 255}}}, PropagationCase{{{0}, {5}}, {{255}, {255}}}));
+                             PropagationCase{{{3, 0}}, {{255, 255}}}, PropagationCase{{{0}, {5}}, {{255}, {255}}}),
+                         scale_propagation_name);
 
 TEST(OminBinarization, BoundaryCopiesTheInnerNeighbours) {
     BasicImage output;

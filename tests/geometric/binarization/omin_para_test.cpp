@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "geometric/binarization/omin_para.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -46,12 +48,18 @@ TEST_P(ScaleDefinitions, GrowFourfoldFromTheWindowArea) {
 }
 
 // Scales past 4 are not visited, and a last scale before the first visits the first alone.
+std::string scale_definitions_name(const ::testing::TestParamInfo<DefinitionCase>& info) {
+    const DefinitionCase& c = info.param;
+    return case_names::join("Window", c.window, "First", c.first, "Last", c.last);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ScaleDefinitions,
     ::testing::Values(DefinitionCase{17, 1, 3, {{2, 289}, {57.8, 1156}, {202.3, 1e16}}},
                       DefinitionCase{35, 0, 3, {{2, 1225}, {245, 4900}, {857.5, 19600}, {2940, 1e16}}},
                       DefinitionCase{17, 1, 5, {{2, 289}, {57.8, 1156}, {202.3, 4624}, {693.6, 1e16}}},
-                      DefinitionCase{35, 1, 1, {{2, 1e16}}}, DefinitionCase{9, 2, 1, {{2, 1e16}}}));
+                      DefinitionCase{35, 1, 1, {{2, 1e16}}}, DefinitionCase{9, 2, 1, {{2, 1e16}}}),
+    scale_definitions_name);
 
 TEST(ScaleDefinitions, StepTakesItsShareInSinglePrecision) {
     OminPara para;

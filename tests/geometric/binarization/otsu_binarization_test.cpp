@@ -4,10 +4,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <random>
-#include <vector>
-
+#include "support/case_names.h"
 #include "support/kernel_widths.h"
+#include <random>
+#include <string>
+#include <vector>
 #include "support/test_pages.h"
 
 namespace {
@@ -37,12 +38,18 @@ TEST_P(OtsuThreshold, FirstOfTheLargestBetweenClassVariance) {
     }
 }
 
+std::string otsu_threshold_name(const ::testing::TestParamInfo<ThresholdCase>& info) {
+    const ThresholdCase& c = info.param;
+    return case_names::join("Values", c.values);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, OtsuThreshold,
                          ::testing::Values(ThresholdCase{{50, 200, 50, 200}, 50},       // every t in 50..199 ties
                                            ThresholdCase{{7, 7, 7}, 0},                 // one grey value
                                            ThresholdCase{{}, 0},                        // no pixels
                                            ThresholdCase{{0, 0, 0, 10, 100, 100}, 10},  // 0, 0, 0, 10 | 100, 100
-                                           ThresholdCase{{0, 90, 100, 110, 250, 255}, 110}));
+                                           ThresholdCase{{0, 90, 100, 110, 250, 255}, 110}),
+                         otsu_threshold_name);
 
 // Inside a 20 x 6 page: the left half 50, the right half 200 (t = 50).
 BasicImage split_page(int width, int height) {
@@ -102,10 +109,16 @@ TEST_P(OtsuFlatPage, ThresholdZeroLeavesTheFrameBlack) {
     EXPECT_TRUE(test_pages::padding_clear(output));
 }
 
+std::string otsu_flat_page_name(const ::testing::TestParamInfo<FlatCase>& info) {
+    const FlatCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "Value", c.value);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, OtsuFlatPage,
                          ::testing::Values(FlatCase{37, 9, 120, false}, FlatCase{37, 9, 0, true},
                                            FlatCase{2, 7, 120, true},  // no interior: all frame
-                                           FlatCase{45, 2, 120, true}));
+                                           FlatCase{45, 2, 120, true}),
+                         otsu_flat_page_name);
 
 TEST(OtsuBinarization, NoInteriorWithoutInversionIsAllClear) {
     BasicImage page(2, 45, common::IMAGE_GRAY);

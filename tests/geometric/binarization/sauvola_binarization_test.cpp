@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/image/geometricexception.h"
 #include "common/image/kernel_path.h"
 #include "geometric/binarization/quick_sauvola_worker.h"
+#include "support/case_names.h"
 #include "support/kernel_widths.h"
 #include "support/test_pages.h"
 
@@ -31,10 +33,16 @@ TEST_P(SauvolaWindow, ClampsToElevenWindowsAcrossTheSmallerSide) {
     EXPECT_EQ(QuickSauvolaWorker::used_window(c.requested, c.width, c.height), c.used);
 }
 
+std::string sauvola_window_name(const ::testing::TestParamInfo<WindowCase>& info) {
+    const WindowCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "Requested", c.requested);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, SauvolaWindow,
                          ::testing::Values(WindowCase{300, 200, 35, 18}, WindowCase{100, 20, 35, 2},
                                            WindowCase{100, 10, 35, 2}, WindowCase{385, 400, 35, 35},
-                                           WindowCase{384, 400, 35, 34}, WindowCase{2480, 3508, 35, 35}));
+                                           WindowCase{384, 400, 35, 34}, WindowCase{2480, 3508, 35, 35}),
+                         sauvola_window_name);
 
 TEST(SauvolaRootTables, HoldRootsRoundedDownToThousandths) {
     const BasicImage page(4, 4, common::IMAGE_GRAY);
@@ -168,9 +176,15 @@ TEST_P(SauvolaWindowFit, ThrowsOnlyWhenNoRingFits) {
     }
 }
 
+std::string sauvola_window_fit_name(const ::testing::TestParamInfo<FitCase>& info) {
+    const FitCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, SauvolaWindowFit,
                          ::testing::Values(FitCase{100, 20, false}, FitCase{100, 10, false}, FitCase{100, 4, false},
-                                           FitCase{100, 3, true}, FitCase{1, 1, true}, FitCase{0, 0, true}));
+                                           FitCase{100, 3, true}, FitCase{1, 1, true}, FitCase{0, 0, true}),
+                         sauvola_window_fit_name);
 
 // ---- The whole page against a plain reference ------------------------------------------
 
@@ -264,6 +278,12 @@ TEST_P(SauvolaAgainstReference, EveryPixelDecidedByItsZoneWindow) {
     EXPECT_TRUE(test_pages::padding_clear(output));
 }
 
+std::string sauvola_against_reference_name(const ::testing::TestParamInfo<PageCase>& info) {
+    const PageCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "Window", c.window, c.wide ? "Wide" : "Narrow", "K",
+                            c.k, "Dark", c.dark, "Bright", c.bright);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, SauvolaAgainstReference,
                          ::testing::Values(PageCase{60, 50, 35, true, 0.2f, 50, 200},   // window 4, wide margin
                                            PageCase{130, 90, 8, true, 0.2f, 50, 200},   // window 8 kept
@@ -271,8 +291,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SauvolaAgainstReference,
                                            PageCase{70, 64, 7, false, 0.2f, 50, 200},   // narrow margin, v = 8
                                            PageCase{100, 10, 35, true, 0.2f, 50, 200},  // falls back to B = 2
                                            PageCase{33, 30, 1, true, 0.2f, 50, 200},  // window 1: empty margin windows
-                                           PageCase{90, 80, 5, true, 0.1f, 300,
-                                                    456}));  // limits taken by their low byte
+                                           PageCase{90, 80, 5, true, 0.1f, 300, 456}),
+                         sauvola_against_reference_name);  // limits taken by their low byte
 
 // ---- Smoothing against a plain reference ------------------------------------------------
 
@@ -322,10 +342,16 @@ TEST_P(SauvolaSmoothing, MatchesThePlainRule) {
     EXPECT_EQ(std::memcmp(page.data(), expected.data(), page.size_in_bytes()), 0);
 }
 
+std::string sauvola_smoothing_name(const ::testing::TestParamInfo<SmoothCase>& info) {
+    const SmoothCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "Weight", c.weight);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, SauvolaSmoothing,
                          ::testing::Values(SmoothCase{17, 11, 2}, SmoothCase{17, 11, 0}, SmoothCase{9, 6, 7},
                                            SmoothCase{12, 8, 172}, SmoothCase{12, 8, 173}, SmoothCase{12, 8, 4094},
-                                           SmoothCase{12, 8, 5000}, SmoothCase{2, 2, 2}, SmoothCase{3, 3, 2}));
+                                           SmoothCase{12, 8, 5000}, SmoothCase{2, 2, 2}, SmoothCase{3, 3, 2}),
+                         sauvola_smoothing_name);
 
 TEST(SauvolaSmoothing, PagesWithoutTwoRowsAndColumnsAreLeftAlone) {
     for (const auto& shape : {std::make_pair(1, 5), std::make_pair(5, 1)}) {

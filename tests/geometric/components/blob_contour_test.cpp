@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "common/image/geometricexception.h"
 #include "component_pages.h"
 #include "geometric/components/connected_component_calculator.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -42,6 +44,11 @@ TEST_P(BlobContour, IsTracedClockwiseFromTheTopPoint) {
     EXPECT_EQ(contour_of_first_blob(c.art), c.contour);
 }
 
+std::string blob_contour_name(const ::testing::TestParamInfo<ContourCase>& info) {
+    const ContourCase& c = info.param;
+    return case_names::join(c.art);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, BlobContour,
     ::testing::Values(
@@ -54,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         ContourCase{{"#.#", ".#.", "#.#"}, {{0, 0}, {1, 1}, {2, 0}, {1, 1}, {2, 2}, {1, 1}, {0, 2}, {1, 1}}},
         // Returning to the start twice appends it once more at the end.
         ContourCase{{"..#..", ".#.#."}, {{2, 0}, {3, 1}, {1, 1}, {2, 0}}},
-        ContourCase{{".#", "##"}, {{1, 0}, {1, 1}, {0, 1}}}));
+        ContourCase{{".#", "##"}, {{1, 0}, {1, 1}, {0, 1}}}),
+    blob_contour_name);
 
 TEST(BlobContour, WithoutKeepAllLeavesOutColumnOneAndRowOne) {
     const Art art = {"....", ".##.", ".##.", "...."};

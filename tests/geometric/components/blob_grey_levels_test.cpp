@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "common/image/geometricexception.h"
 #include "component_pages.h"
 #include "geometric/components/connected_component_calculator.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -155,12 +157,17 @@ TEST_P(InteriorRule, FollowsTheInteriorCount) {
     expect_measures(art, dilate(art), grey, 3);
 }
 
+std::string interior_rule_name(const ::testing::TestParamInfo<Art>& info) {
+    const Art& c = info.param;
+    return case_names::join(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, InteriorRule,
                          ::testing::Values(Art{"......", ".####.", "......"},                 // no interior
                                            Art{".....", ".###.", ".###.", ".###.", "....."},  // one
                                            Art{"......", ".####.", ".####.", ".####.", ".####.", "......"},  // four
-                                           Art{".......", ".#####.", ".#####.", ".#####.", ".#####.",
-                                               "......."}));  // six
+                                           Art{".......", ".#####.", ".#####.", ".#####.", ".#####.", "......."}),
+                         interior_rule_name);  // six
 
 TEST(BlobGreyLevels, ACornerPixelIsPredictedOnlyFromItsLowerRightNeighbours) {
     const Art art = {"#...", "....", "...."};

@@ -9,10 +9,12 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "common/image/geometricexception.h"
 #include "component_pages.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -66,11 +68,17 @@ TEST_P(Neighbourhood, DecidesWhetherCornersConnect) {
     EXPECT_EQ(count_blobs(c.art, false), c.four);
 }
 
+std::string neighbourhood_name(const ::testing::TestParamInfo<NeighbourhoodCase>& info) {
+    const NeighbourhoodCase& c = info.param;
+    return case_names::join(c.art);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, Neighbourhood,
                          ::testing::Values(NeighbourhoodCase{{"#.", ".#"}, 1, 2}, NeighbourhoodCase{{".#", "#."}, 1, 2},
                                            NeighbourhoodCase{{"#.#", ".#.", "#.#"}, 1, 5},
                                            NeighbourhoodCase{{"##.", ".##"}, 1, 1}, NeighbourhoodCase{{"#.#"}, 2, 2},
-                                           NeighbourhoodCase{{"...", "..."}, 0, 0}));
+                                           NeighbourhoodCase{{"...", "..."}, 0, 0}),
+                         neighbourhood_name);
 
 TEST(ConnectedComponents, AUShapeIsOneBlobOfSeparateStrokesJoinedAtTheBottom) {
     const Art u = {"#...#", "#...#", "#####"};

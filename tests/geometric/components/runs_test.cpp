@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "geometric/components/connected_component_calculator.h"
 #include "geometric/components/run_bit_tables.h"
 #include "geometric/components/runs_in_image.h"
+#include "support/case_names.h"
 #include "support/shifted_binary.h"
 
 namespace {
@@ -74,6 +76,11 @@ TEST_P(BinaryRowRuns, AreFoundExactly) {
     EXPECT_EQ(runs_of(line), c.runs);
 }
 
+std::string binary_row_runs_name(const ::testing::TestParamInfo<BinaryRowCase>& info) {
+    const BinaryRowCase& c = info.param;
+    return case_names::join("Bytes", c.bytes, "Start", c.start_bit, "Width", c.width);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, BinaryRowRuns,
                          ::testing::Values(
                              // Pixels 8 and 9 then set padding bits: the run stops at the width.
@@ -93,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BinaryRowRuns,
                              // Columns counted from the start bit, within and past the first byte.
                              BinaryRowCase{{0xf0, 0x0f, 0x00, 0x00}, 3, 13, {{0, 0}, {9, 12}}},
                              BinaryRowCase{{0xff, 0x3c, 0x00, 0x00}, 10, 6, {{0, 3}}},
-                             BinaryRowCase{{0xff, 0xff, 0x00, 0x00}, 0, 0, {}}));
+                             BinaryRowCase{{0xff, 0xff, 0x00, 0x00}, 0, 0, {}}),
+                         binary_row_runs_name);
 
 TEST(BinaryRowRuns, MatchAPixelByPixelScanOnRandomRows) {
     std::mt19937 random(7);
@@ -134,12 +142,18 @@ TEST_P(GreyRowRuns, TakeEveryByteButWhiteAsForeground) {
     EXPECT_EQ(runs_of(line), c.runs);
 }
 
+std::string grey_row_runs_name(const ::testing::TestParamInfo<GreyRowCase>& info) {
+    const GreyRowCase& c = info.param;
+    return case_names::join("Bytes", c.bytes, "Start", c.start, "Width", c.width);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, GreyRowRuns,
                          ::testing::Values(GreyRowCase{{255, 0, 0, 255, 7}, 0, 5, {{1, 2}, {4, 4}}},
                                            GreyRowCase{{255, 255, 255}, 0, 3, {}},
                                            GreyRowCase{{254, 255, 1, 2}, 0, 4, {{0, 0}, {2, 3}}},
                                            GreyRowCase{{0, 0, 255, 0, 255}, 2, 3, {{1, 1}}},
-                                           GreyRowCase{{0, 0}, 0, 0, {}}));
+                                           GreyRowCase{{0, 0}, 0, 0, {}}),
+                         grey_row_runs_name);
 
 TEST(RunsInLine, CopiesHoldExactlyTheirRunsAndMovesEmptyTheSource) {
     RunsInLine line;

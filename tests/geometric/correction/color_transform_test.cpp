@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "support/case_names.h"
 
 namespace {
 
@@ -33,11 +36,17 @@ TEST_P(ColorTransformPixels, ConvertsBothWays) {
     EXPECT_EQ(image.get_pixel(1, 0), 0u);
 }
 
+std::string color_transform_pixels_name(const ::testing::TestParamInfo<RoundTrip>& info) {
+    const RoundTrip& c = info.param;
+    return case_names::join("R", c.r, "G", c.g, "B", c.b);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ColorTransformPixels,
                          ::testing::Values(RoundTrip{255, 255, 255, 255, 128, 128, 255, 255, 255},
                                            RoundTrip{0, 0, 0, 0, 128, 128, 0, 0, 0},
                                            RoundTrip{255, 0, 0, 76, 255, 85, 254, 1, 0},
-                                           RoundTrip{0, 255, 0, 149, 22, 44, 1, 253, 1}));
+                                           RoundTrip{0, 255, 0, 149, 22, 44, 1, 253, 1}),
+                         color_transform_pixels_name);
 
 TEST(ColorTransform, WalksEveryPixelOfEveryRow) {
     common::BasicImage image(3, 5, common::IMAGE_RGB);

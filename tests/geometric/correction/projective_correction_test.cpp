@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "support/allocation_guards.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -122,7 +124,13 @@ TEST_P(PhotoRoundTrip, CorrectsThePhotoBackToThePage) {
     EXPECT_LE(mean, 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PhotoRoundTrip, ::testing::Values(common::IMAGE_GRAY, common::IMAGE_RGB));
+std::string photo_round_trip_name(const ::testing::TestParamInfo<common::ImageType>& info) {
+    const common::ImageType& c = info.param;
+    return case_names::join(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PhotoRoundTrip, ::testing::Values(common::IMAGE_GRAY, common::IMAGE_RGB),
+                         photo_round_trip_name);
 
 // A binary page of 12-pixel blocks, photographed with the same perspective and corrected back.
 TEST(ProjectiveCorrection, BinaryPhotoIsCorrectedBackToBinary) {
@@ -296,7 +304,12 @@ TEST_P(SteepTopSide, SamplesOnlyInsideTheImage) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SteepTopSide, ::testing::Values(6.5f, 5.9f));
+std::string steep_top_side_name(const ::testing::TestParamInfo<float>& info) {
+    const float& c = info.param;
+    return case_names::join("Degrees", c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SteepTopSide, ::testing::Values(6.5f, 5.9f), steep_top_side_name);
 
 TEST(ProjectiveCorrection, FixedFillingIsUsedAsItStands) {
     BasicImage input = dotted_image(common::IMAGE_RGB, 0, {{18, 15, 0xFFFFFF}});
@@ -389,9 +402,15 @@ TEST_P(BinaryFilling, WrappedOutputIsThresholdedAt128) {
     for (int y = 0; y < 16; ++y) EXPECT_EQ(host[4 * y + 3], 0xA5) << "padding of row " << y;
 }
 
+std::string binary_filling_name(const ::testing::TestParamInfo<BinaryCase>& info) {
+    const BinaryCase& c = info.param;
+    return case_names::join("Filling", c.filling);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, BinaryFilling,
                          ::testing::Values(BinaryCase{128, 1}, BinaryCase{129, 0}, BinaryCase{0, 1},
-                                           BinaryCase{255, 0}));
+                                           BinaryCase{255, 0}),
+                         binary_filling_name);
 
 TEST(ProjectiveCorrection, WrappedBinaryInputIsNotChanged) {
     std::vector<unsigned char> host(4 * 16, 0x00);

@@ -12,6 +12,7 @@
 
 #include "geometric/correction/projective_correction.h"
 #include "support/allocation_guards.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -290,7 +291,13 @@ TEST_P(CorrectionBytes, AreThoseOfThePlainSteps) {
     }
 }
 
+std::string correction_bytes_name(const ::testing::TestParamInfo<common::ImageType>& info) {
+    const common::ImageType& c = info.param;
+    return case_names::join(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, CorrectionBytes,
-                         ::testing::Values(common::IMAGE_GRAY, common::IMAGE_RGB, common::IMAGE_BINARY));
+                         ::testing::Values(common::IMAGE_GRAY, common::IMAGE_RGB, common::IMAGE_BINARY),
+                         correction_bytes_name);
 
 }  // namespace

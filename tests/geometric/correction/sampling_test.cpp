@@ -4,9 +4,11 @@
 
 #include <boost/function.hpp>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "geometric/correction/sampling_rules.h"
+#include "support/case_names.h"
 
 namespace geometric {
 
@@ -83,6 +85,11 @@ TEST_P(SamplingLayout, FollowsTheTypes) {
     EXPECT_EQ(s.interpolation_order(), c.order);
 }
 
+std::string sampling_layout_name(const ::testing::TestParamInfo<LayoutCase>& info) {
+    const LayoutCase& c = info.param;
+    return case_names::join(c.type, "Width", c.width, "Interpolation", c.interpolation);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, SamplingLayout,
                          ::testing::Values(LayoutCase{common::IMAGE_GRAY, 10, 0, 1, 10, 0, false},
                                            LayoutCase{common::IMAGE_GRAY, 10, 1, 1, 10, 1, false},
@@ -93,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SamplingLayout,
                                            LayoutCase{common::IMAGE_GRAY, 10, 5, 0, 0, 0, true},
                                            LayoutCase{common::IMAGE_GRAY, 10, -1, 0, 0, 0, true},
                                            LayoutCase{common::IMAGE_BINARY, 10, 0, 0, 0, 0, true},
-                                           LayoutCase{common::IMAGE_NONE, 10, 1, 0, 0, 0, true}));
+                                           LayoutCase{common::IMAGE_NONE, 10, 1, 0, 0, 0, true}),
+                         sampling_layout_name);
 
 TEST(Sampling, EmptySamplerThrowsTheWrappersError) {
     const Sampling s(common::IMAGE_GRAY, 4, static_cast<geometric::InterpolationType>(5));
@@ -162,11 +170,17 @@ TEST_P(SamplingBilinear, ReadsTheRightNeighbours) {
                 }
 }
 
+std::string sampling_bilinear_name(const ::testing::TestParamInfo<BilinearCase>& info) {
+    const BilinearCase& c = info.param;
+    return case_names::join(c.type, c.interpolation);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, SamplingBilinear,
     ::testing::Values(BilinearCase{common::IMAGE_GRAY, 1, geometric::INTERPOLATION_BILINEAR, 1},
                       BilinearCase{common::IMAGE_FOUR_BYTES, 4, geometric::INTERPOLATION_BILINEAR, 1},
-                      BilinearCase{common::IMAGE_RGB, 3, geometric::INTERPOLATION_COLOR_BILINEAR, 3}));
+                      BilinearCase{common::IMAGE_RGB, 3, geometric::INTERPOLATION_COLOR_BILINEAR, 3}),
+    sampling_bilinear_name);
 
 TEST(Sampling, BicubicKeepsTheLowByteWithoutClamping) {
     // Every row 0, 255, 255, 0; the sampled pixel is column 1 of row 1.
@@ -226,10 +240,16 @@ TEST_P(SamplingYcbcr, TurnsTheInterpolatedPixelIntoRgb) {
     EXPECT_EQ(out[2], c.b);
 }
 
+std::string sampling_ycbcr_name(const ::testing::TestParamInfo<YcbcrCase>& info) {
+    const YcbcrCase& c = info.param;
+    return case_names::join("Y", c.y, "Cr", c.cr, "Cb", c.cb);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, SamplingYcbcr,
                          ::testing::Values(YcbcrCase{128, 128, 128, 128, 128, 128},
                                            YcbcrCase{255, 128, 128, 255, 255, 255}, YcbcrCase{76, 255, 85, 254, 1, 0},
-                                           YcbcrCase{200, 255, 0, 255, 154, 0}));
+                                           YcbcrCase{200, 255, 0, 255, 154, 0}),
+                         sampling_ycbcr_name);
 
 TEST(Sampling, YcbcrInterpolatesBeforeConverting) {
     // Left column (100, 128, 128), right column (200, 128, 128): Y' = 150 at fx = 0.5.

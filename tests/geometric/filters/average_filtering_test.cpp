@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "common/image/geometricexception.h"
 #include "geometric/filters/box_filter.h"
+#include "support/case_names.h"
 #include "support/kernel_widths.h"
 #include "support/test_pages.h"
 
@@ -80,6 +82,11 @@ TEST_P(AverageFilterForms, EveryFormEqualsThePlainMirroredMean) {
     }
 }
 
+std::string average_filter_forms_name(const ::testing::TestParamInfo<WindowCase>& info) {
+    const WindowCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "Kw", c.kw, "Kh", c.kh);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, AverageFilterForms,
     ::testing::Values(WindowCase{37, 23, 3, 3, 3, 3}, WindowCase{41, 29, 5, 5, 5, 5}, WindowCase{33, 47, 7, 7, 7, 7},
@@ -90,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Windows beyond what mirroring can serve are clamped: a page 10 pixels on its short side.
                       WindowCase{15, 10, 77, 77, 29, 19}, WindowCase{64, 9, 77, 18, 77, 17},
                       WindowCase{3, 1, 7, 3, 5, 1}, WindowCase{1, 7, 5, 5, 1, 5}, WindowCase{2, 2, 5, 4, 3, 3},
-                      WindowCase{1, 1, 3, 3, 1, 1}, WindowCase{9, 7, 0, -3, 1, 1}));
+                      WindowCase{1, 1, 3, 3, 1, 1}, WindowCase{9, 7, 0, -3, 1, 1}),
+    average_filter_forms_name);
 
 class ColumnSumWidths : public ::testing::TestWithParam<int> {};
 
@@ -237,8 +245,14 @@ TEST_P(BoxFilterCoreEvenWindows, FillTheOutputAndWriteNothingBeyondIt) {
     EXPECT_EQ(dst.image(), expected);
 }
 
+std::string box_filter_core_even_windows_name(const ::testing::TestParamInfo<EvenCase>& info) {
+    const EvenCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "Kw", c.kw, "Kh", c.kh);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, BoxFilterCoreEvenWindows,
-                         ::testing::Values(EvenCase{17, 11, 4, 4}, EvenCase{9, 13, 3, 6}, EvenCase{20, 5, 10, 2}));
+                         ::testing::Values(EvenCase{17, 11, 4, 4}, EvenCase{9, 13, 3, 6}, EvenCase{20, 5, 10, 2}),
+                         box_filter_core_even_windows_name);
 
 TEST(AverageFilterBuffers, DirectWindowSumsAgreeWithTheRollingTableAtAnyOffset) {
     const int sw = 29, sh = 21, kw = 7, kh = 5;

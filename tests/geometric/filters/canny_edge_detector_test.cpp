@@ -9,10 +9,12 @@
 #include <functional>
 #include <new>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "common/image/geometricexception.h"
 #include "common/image/kernel_path.h"
+#include "support/case_names.h"
 #include "support/kernel_widths.h"
 
 namespace {
@@ -209,6 +211,11 @@ TEST_P(CannyThresholds, DecideWhereTheChainStartsAndHowFarItIsFollowed) {
     EXPECT_EQ(r.map, map_of_runs(20, 100, runs));
 }
 
+std::string canny_thresholds_name(const ::testing::TestParamInfo<ThresholdCase>& info) {
+    const ThresholdCase& c = info.param;
+    return case_names::join("Low", c.low, "High", c.high);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, CannyThresholds,
                          ::testing::Values(
                              // Only row 97 reaches high (exactly); the trace climbs 65 rows from it and stops.
@@ -218,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CannyThresholds,
                              // Row 80 has magnitude exactly low: it passes suppression but is not followed.
                              ThresholdCase{100, 117, 81, 97, 18},
                              // Suppression drops every magnitude below low.
-                             ThresholdCase{118, 0, 1, 0, 0}));
+                             ThresholdCase{118, 0, 1, 0, 0}),
+                         canny_thresholds_name);
 
 // ---- Agreement with the reference ----------------------------------------------------
 
@@ -268,6 +276,12 @@ TEST_P(CannyReference, MatchesThePlainDetector) {
     EXPECT_EQ(r.map, expected.edges());
 }
 
+std::string canny_reference_name(const ::testing::TestParamInfo<ReferenceCase>& info) {
+    const ReferenceCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "Low", c.low, "High", c.high, "Content", c.content,
+                            "Slope", c.slope, "Period", c.period, "Range", c.range);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, CannyReference,
     ::testing::Values(ReferenceCase{4, 4, 5, 20, Content::Noise}, ReferenceCase{5, 7, 5, 20, Content::Noise},
@@ -275,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReferenceCase{57, 83, 2, 10, Content::Blocks}, ReferenceCase{160, 120, 3, 40, Content::Diagonals},
                       ReferenceCase{33, 250, 3, 40, Content::Diagonals},
                       ReferenceCase{56, 43, 9, 38, Content::Stripes, 5, 3, 49},
-                      ReferenceCase{65, 41, 2, 57, Content::Stripes, 1, 7, 36}));
+                      ReferenceCase{65, 41, 2, 57, Content::Stripes, 1, 7, 36}),
+    canny_reference_name);
 
 // ---- Small images, outputs and failures ----------------------------------------------
 

@@ -4,12 +4,13 @@
 
 #include <cstdint>
 #include <cstring>
-#include <random>
-#include <vector>
-
 #include "common/image/geometricexception.h"
 #include "common/image/kernel_path.h"
+#include "support/case_names.h"
 #include "support/kernel_widths.h"
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -81,10 +82,16 @@ TEST_P(DownSamplingForms, AllGiveTheBlockMeans) {
     }
 }
 
+std::string down_sampling_forms_name(const ::testing::TestParamInfo<FactorCase>& info) {
+    const FactorCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "Factor", c.n);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, DownSamplingForms,
                          ::testing::Values(FactorCase{7, 7, 3}, FactorCase{7, 7, 1}, FactorCase{8, 6, 2},
                                            FactorCase{9, 5, 2}, FactorCase{23, 17, 4}, FactorCase{40, 33, 7},
-                                           FactorCase{5, 9, 6}, FactorCase{3, 1, 2}));
+                                           FactorCase{5, 9, 6}, FactorCase{3, 1, 2}),
+                         down_sampling_forms_name);
 
 TEST(DownSampling2, InPlaceKeepsBufferTypeAndResolution) {
     BasicImage image = patterned_grey(9, 7, 150, 200);

@@ -2,6 +2,7 @@
 
 #include "common/image/geometricexception.h"
 #include "geometric/filters/image_pyramid.h"
+#include "support/case_names.h"
 #include "support/test_pages.h"
 
 namespace {
@@ -26,6 +27,11 @@ TEST_P(PyramidLevelCount, HalvesWhileTheSideStaysAtTheMinimum) {
 }
 
 // With sides 750 and 650: the largest k <= 6 with 650 x 2^k <= m, or none.
+std::string pyramid_level_count_name(const ::testing::TestParamInfo<LevelCase>& info) {
+    const LevelCase& c = info.param;
+    return case_names::join("MaxSide", c.maxSide, "MinSide", c.minSide, "Height", c.height, "Width", c.width);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, PyramidLevelCount,
                          ::testing::Values(LevelCase{750, 650, 1299, 10, 0}, LevelCase{750, 650, 10, 1300, 1},
                                            LevelCase{750, 650, 1500, 2000, 1}, LevelCase{750, 650, 2599, 2599, 1},
@@ -33,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PyramidLevelCount,
                                            LevelCase{750, 650, 5199, 5199, 2}, LevelCase{750, 650, 5200, 5200, 3},
                                            LevelCase{750, 650, 41599, 3, 5}, LevelCase{750, 650, 41600, 3, 6},
                                            LevelCase{750, 650, 100000, 3, 6}, LevelCase{750, 650, 0, 0, 0},
-                                           LevelCase{100, 100, 150, 150, 0}, LevelCase{100, 50, 150, 150, 1}));
+                                           LevelCase{100, 100, 150, 150, 0}, LevelCase{100, 50, 150, 150, 1}),
+                         pyramid_level_count_name);
 
 TEST(ImagePyramid, EachLevelHalvesTheOneBefore) {
     const BasicImage page = test_pages::random_grey(21, 12, 0, 255, 7);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "common/image/geometricexception.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -45,12 +47,18 @@ TEST_P(TransposeImages, SwapRowsWithColumnsAndTheResolutions) {
     for (int x = 0; x < c.width; ++x) EXPECT_EQ(same.get_pixel(c.height - 1, x), in.get_pixel(x, c.height - 1));
 }
 
+std::string transpose_images_name(const ::testing::TestParamInfo<TransposeCase>& info) {
+    const TransposeCase& c = info.param;
+    return case_names::join(c.type, "Width", c.width, "Height", c.height);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, TransposeImages,
                          ::testing::Values(TransposeCase{1, 1, common::IMAGE_GRAY},
                                            TransposeCase{7, 1, common::IMAGE_GRAY},
                                            TransposeCase{67, 35, common::IMAGE_GRAY},
                                            TransposeCase{33, 97, common::IMAGE_RGB},
-                                           TransposeCase{1, 5, common::IMAGE_RGB}));
+                                           TransposeCase{1, 5, common::IMAGE_RGB}),
+                         transpose_images_name);
 
 TEST(TransposeImages, RejectsBinaryImages) {
     BasicImage out;

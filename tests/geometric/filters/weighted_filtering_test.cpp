@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "common/image/geometricexception.h"
+#include "support/case_names.h"
 #include "support/test_pages.h"
 
 namespace {
@@ -60,11 +62,17 @@ TEST_P(WeightedFilter, EqualsThePlainWeightedMean) {
     EXPECT_EQ(pixels_of(out), reference_weighted(in, c.weight));
 }
 
+std::string weighted_filter_name(const ::testing::TestParamInfo<WeightCase>& info) {
+    const WeightCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "Weight", c.weight);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, WeightedFilter,
                          ::testing::Values(WeightCase{37, 23, 4}, WeightCase{19, 41, 0}, WeightCase{8, 9, 1},
                                            WeightCase{31, 7, 100000}, WeightCase{17, 13, -3}, WeightCase{17, 13, -20},
                                            WeightCase{3, 3, 4}, WeightCase{1, 5, 4}, WeightCase{5, 1, 4},
-                                           WeightCase{2, 2, 4}, WeightCase{1, 1, 4}));
+                                           WeightCase{2, 2, 4}, WeightCase{1, 1, 4}),
+                         weighted_filter_name);
 
 TEST(WeightedFilter, SpreadsASingleBrightPixel) {
     BasicImage in(5, 5, common::IMAGE_GRAY);

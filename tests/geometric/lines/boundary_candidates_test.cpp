@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "page_fixtures.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -31,6 +33,12 @@ TEST_P(IntegerIntersection, TruncatesTowardZero) {
     EXPECT_EQ(point, k.crosses ? k.point : P(-5, -5));
 }
 
+std::string integer_intersection_name(const ::testing::TestParamInfo<IntersectionCase>& info) {
+    const IntersectionCase& c = info.param;
+    const std::size_t i = info.index;
+    return case_names::join(c.crosses ? "Crossing" : "Apart", "Case", i);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, IntegerIntersection,
     ::testing::Values(IntersectionCase{GeolineBase(1, 0, 0.7), GeolineBase(0, 1, -2.5), true, P(0, 2)},
@@ -38,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntersectionCase{GeolineBase(1, -1, 0), GeolineBase(1, 1, -10), true, P(5, 5)},
                       IntersectionCase{GeolineBase(0, 1, -2), GeolineBase(0, 2, -9), false, P()},
                       // Nearly parallel: the crossing lies beyond int32 and saturates.
-                      IntersectionCase{GeolineBase(1, 0, 0), GeolineBase(1, 1e-15, -1), true, P(0, INT_MAX)}));
+                      IntersectionCase{GeolineBase(1, 0, 0), GeolineBase(1, 1e-15, -1), true, P(0, INT_MAX)}),
+    integer_intersection_name);
 
 TEST(RemoveUnmarked, KeepsMarkedInOrder) {
     std::vector<BoundingLine> lines{side_through(kLeft, P(1, 0), P(1, 9)), side_through(kTop, P(0, 2), P(9, 2)),
@@ -75,13 +84,20 @@ TEST_P(OutwardOrder, SortsOutermostFirst) {
     EXPECT_EQ(order, k.outermost_first);
 }
 
+std::string outward_order_name(const ::testing::TestParamInfo<OutwardCase>& info) {
+    const OutwardCase& c = info.param;
+    const std::size_t i = info.index;
+    return case_names::join(c.position, "Candidates", c.candidates.size(), "Case", i);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, OutwardOrder,
     ::testing::Values(
         OutwardCase{kLeft, {{P(20, 0), P(25, 90)}, {P(9, 0), P(30, 90)}, {P(14, 0), P(12, 90)}}, {1, 2, 0}},
         OutwardCase{kTop, {{P(0, 20), P(90, 25)}, {P(0, 30), P(90, 9)}, {P(0, 14), P(90, 12)}}, {1, 2, 0}},
         OutwardCase{kRight, {{P(80, 0), P(85, 90)}, {P(99, 0), P(70, 90)}, {P(88, 0), P(90, 90)}}, {1, 2, 0}},
-        OutwardCase{kBottom, {{P(0, 80), P(90, 85)}, {P(0, 70), P(90, 99)}, {P(0, 88), P(90, 90)}}, {1, 2, 0}}));
+        OutwardCase{kBottom, {{P(0, 80), P(90, 85)}, {P(0, 70), P(90, 99)}, {P(0, 88), P(90, 90)}}, {1, 2, 0}}),
+    outward_order_name);
 
 TEST(OutwardOrder, UnassignedPositionAnswersTrue) {
     const BoundingLine unassigned = side_through(kNone, P(0, 0), P(5, 5));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "page_fixtures.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -27,6 +28,11 @@ TEST_P(AnchorPoint, AtImageMiddleClampedToImage) {
     EXPECT_EQ(point, k.anchor);
 }
 
+std::string anchor_point_name(const ::testing::TestParamInfo<AnchorCase>& info) {
+    const AnchorCase& c = info.param;
+    return case_names::join(c.position, "Anchor", c.anchor);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, AnchorPoint,
                          ::testing::Values(AnchorCase{GeolineBase(1, -0.5, -10), kLeft, F(35, 50)},    // x = 10 + y / 2
                                            AnchorCase{GeolineBase(1, -0.5, 40), kLeft, F(0, 50)},      // x = -15
@@ -35,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Table, AnchorPoint,
                                            AnchorCase{GeolineBase(0.25, -1, 3), kTop, F(100, 28)},  // y = 3 + x / 4
                                            AnchorCase{GeolineBase(0.25, -1, -30), kTop, F(100, 0)},
                                            AnchorCase{GeolineBase(0, -1, 130), kBottom, F(100, 100)},
-                                           AnchorCase{GeolineBase(0, -1, 30), kNone, F(-7, -7)}));
+                                           AnchorCase{GeolineBase(0, -1, 30), kNone, F(-7, -7)}),
+                         anchor_point_name);
 
 }  // namespace

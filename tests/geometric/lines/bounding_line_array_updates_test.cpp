@@ -9,6 +9,7 @@
 #include "geometric/lines/bounding_line_array_wrapper.h"
 #include "geometric/primitives/angle_and_area.h"
 #include "page_fixtures.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -204,6 +205,12 @@ TEST_P(ThreeSideCompletion, AtTheBoundsOfLengthRatioAndGap) {
     EXPECT_TRUE(completed == expected);
 }
 
+std::string three_side_completion_name(const ::testing::TestParamInfo<CompletionCase>& info) {
+    const CompletionCase& c = info.param;
+    const std::size_t i = info.index;
+    return case_names::join("Missing", c.missing, c.completes ? "Completes" : "Refuses", "Case", i);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ThreeSideCompletion,
     ::testing::Values(CompletionCase{kLeft, kSquare, true}, CompletionCase{kTop, kSquare, true},
@@ -212,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CompletionCase{kLeft, {{50, 40}, {160, 40}, {160, 159}, {60, 159}}, true},
                       CompletionCase{kLeft, {{70, 40}, {160, 40}, {160, 159}, {60, 159}}, true},
                       CompletionCase{kLeft, {{49, 40}, {160, 40}, {160, 159}, {60, 159}}, false},
-                      CompletionCase{kLeft, {{71, 40}, {160, 40}, {160, 159}, {60, 159}}, false}));
+                      CompletionCase{kLeft, {{71, 40}, {160, 40}, {160, 159}, {60, 159}}, false}),
+    three_side_completion_name);
 
 TEST(ThreeSideCompletionGap, UpToTenPixelsFromTheOppositeSide) {
     for (int gap : {10, 11}) {
@@ -305,13 +313,19 @@ TEST_P(CandidateFill, OutermostPlainSideFirst) {
     EXPECT_EQ(own.size(), c.own_after);
 }
 
+std::string candidate_fill_name(const ::testing::TestParamInfo<FillCase>& info) {
+    const FillCase& c = info.param;
+    return case_names::join("Own", c.own, "Opposite", c.opposite);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, CandidateFill,
                          ::testing::Values(FillCase{"NN", "NN", "o0", 2}, FillCase{"NDN", "", "o0", 2},
                                            FillCase{"33N", "", "o2", 0}, FillCase{"33N3", "N", "o2", 1},
                                            FillCase{"33", "N", "o0", 2}, FillCase{"", "NN", "p1", 0},
                                            FillCase{"", "NND", "p1", 0}, FillCase{"", "N3", "p1", 0},
                                            FillCase{"", "NN3", "p1", 0}, FillCase{"", "N3N3", "p2", 0},
-                                           FillCase{"", "N", "-", 0}));
+                                           FillCase{"", "N", "-", 0}),
+                         candidate_fill_name);
 
 TEST_F(PageUpdates, CombinationNeedsThreeSetsOrFallsBack) {
     set_sides(array, page, kTop);
@@ -506,6 +520,11 @@ TEST_P(NearImageEdge, MeanPointAgainstTheMargin) {
     }
 }
 
+std::string near_image_edge_name(const ::testing::TestParamInfo<EdgeCase>& info) {
+    const EdgeCase& c = info.param;
+    return case_names::join(c.position, "Margin", c.margin, "From", c.p1, "To", c.p2);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, NearImageEdge,
     ::testing::Values(EdgeCase{kLeft, {0, 10}, {0, 190}, 0, false}, EdgeCase{kTop, {10, 0}, {190, 0}, 0, false},
@@ -513,6 +532,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{kTop, {10, 9}, {190, 10}, 10, true}, EdgeCase{kRight, {201, 10}, {201, 190}, 0, true},
                       EdgeCase{kRight, {200, 10}, {200, 190}, 0, false},
                       EdgeCase{kBottom, {10, 196}, {190, 196}, 5, true},
-                      EdgeCase{kBottom, {10, 195}, {190, 195}, 5, false}));
+                      EdgeCase{kBottom, {10, 195}, {190, 195}, 5, false}),
+    near_image_edge_name);
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <boost/make_shared.hpp>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "geometric/lines/image_cross_section_profiling.h"
 #include "page_fixtures.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -128,13 +130,19 @@ TEST_P(CrossAngle, BelowMinimumClearsShorter) {
 const double kTan449 = line_at_angle(44.9).a;
 const double kTan1351 = line_at_angle(135.1).a;
 
+std::string cross_angle_name(const ::testing::TestParamInfo<CrossAngleCase>& info) {
+    const CrossAngleCase& c = info.param;
+    return case_names::join("A", c.a, "B", c.b, "Top", c.top_length, "Left", c.left_length);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, CrossAngle,
                          ::testing::Values(CrossAngleCase{1.0, -1.0, 300, 100, true, kNone},
                                            CrossAngleCase{-1.0, -1.0, 300, 100, true, kNone},
                                            CrossAngleCase{kTan449, -1.0, 300, 100, false, kLeft},
                                            CrossAngleCase{kTan1351, -1.0, 300, 100, false, kLeft},
                                            CrossAngleCase{kTan449, -1.0, 50, 100, false, kTop},
-                                           CrossAngleCase{kTan449, -1.0, 100, 100, false, kLeft}));
+                                           CrossAngleCase{kTan449, -1.0, 100, 100, false, kLeft}),
+                         cross_angle_name);
 
 // Page corners (100, 100), (400, 100), (400, 300), (100, 300) on a 500 x 400 image. Each
 // row: the corner, whether its horizontal or its vertical side runs past it, by how far,
@@ -171,12 +179,18 @@ TEST_P(CornerOvershoot, BeyondMaximumClearsShorter) {
     }
 }
 
+std::string corner_overshoot_name(const ::testing::TestParamInfo<OvershootCase>& info) {
+    const OvershootCase& c = info.param;
+    return case_names::join("Corner", c.corner, c.horizontal ? "Horizontal" : "Vertical", "By", c.by);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, CornerOvershoot,
     ::testing::Values(OvershootCase{0, true, 50, true, 0.0, kNone}, OvershootCase{0, true, 25, true, 50.0, kNone},
                       OvershootCase{0, true, -20, true, 100.0, kNone}, OvershootCase{0, true, 51, false, 0.0, kLeft},
                       OvershootCase{1, false, 51, false, 0.0, kRight}, OvershootCase{2, false, 51, false, 0.0, kRight},
-                      OvershootCase{3, true, 51, false, 0.0, kLeft}, OvershootCase{2, true, 10, true, 80.0, kNone}));
+                      OvershootCase{3, true, 51, false, 0.0, kLeft}, OvershootCase{2, true, 10, true, 80.0, kNone}),
+    corner_overshoot_name);
 
 TEST(CornerOvershootTie, ClearsHorizontalSide) {
     const common::BasicImage image = page_image(500, 500, 100, 100, 400, 400, 200, 30);
@@ -224,11 +238,17 @@ TEST_P(PolygonSize, CountsCurrentVerticesOnly) {
     EXPECT_EQ(array.is_large_polygon(), k.large);
 }
 
+std::string polygon_size_name(const ::testing::TestParamInfo<PolygonCase>& info) {
+    const PolygonCase& c = info.param;
+    return case_names::join("L", c.l, "T", c.t, "R", c.r, "B", c.b);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, PolygonSize,
                          ::testing::Values(PolygonCase{10, 10, 50, 35, 0, 0, 0, 0, true},     // 40 x 25: a tenth
                                            PolygonCase{10, 10, 47, 37, 0, 0, 0, 0, false},    // 37 x 27 = 999
                                            PolygonCase{10, 10, 30, 35, 0, 0, 95, 95, false},  // 500 beside 9025
-                                           PolygonCase{0, 0, 95, 95, 10, 10, 30, 35, true}));
+                                           PolygonCase{0, 0, 95, 95, 10, 10, 30, 35, true}),
+                         polygon_size_name);
 
 // Each row: which pair, their distance on a 200 x 100 image, the result, the side cleared.
 struct PairDistanceCase {
@@ -263,13 +283,20 @@ TEST_P(PairDistance, CloserThanRatioClearsShorter) {
 }
 
 // The ratio 0.1 lies below the single-precision 0.1: too close.
+std::string pair_distance_name(const ::testing::TestParamInfo<PairDistanceCase>& info) {
+    const PairDistanceCase& c = info.param;
+    return case_names::join(c.horizontal ? "Horizontal" : "Vertical", "Distance", c.distance,
+                            c.crossing_side ? "Crossing" : "Apart");
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, PairDistance,
                          ::testing::Values(PairDistanceCase{true, 10, false, false, kBottom},
                                            PairDistanceCase{true, 10, true, true, kBottom},
                                            PairDistanceCase{true, 11, false, true, kNone},
                                            PairDistanceCase{false, 20, false, false, kRight},
                                            PairDistanceCase{false, 20, true, true, kRight},
-                                           PairDistanceCase{false, 21, false, true, kNone}));
+                                           PairDistanceCase{false, 21, false, true, kNone}),
+                         pair_distance_name);
 
 TEST_F(PageArray, FourSideTestWithTwoSidesOnlyResetsState) {
     array.boundaries_[kLeft] = page_left(40, 40, 159);
@@ -339,13 +366,19 @@ TEST_P(SingleSide, NeedsGreyEvidenceBeyondMinimum) {
     EXPECT_TRUE(array.is_valid(kLeft));
 }
 
+std::string single_side_name(const ::testing::TestParamInfo<SingleSideCase>& info) {
+    const SingleSideCase& c = info.param;
+    return case_names::join("Page", c.page, "Background", c.background, "X", c.x);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, SingleSide,
                          ::testing::Values(SingleSideCase{200, 30, 40, true},
-                                           SingleSideCase{36, 30, 40, false},    // disparity 6
-                                           SingleSideCase{37, 30, 40, true},     // 7
-                                           SingleSideCase{24, 30, 40, false},    // -6
-                                           SingleSideCase{23, 30, 40, true},     // -7
-                                           SingleSideCase{200, 30, 5, false}));  // no sample at offset 7
+                                           SingleSideCase{36, 30, 40, false},  // disparity 6
+                                           SingleSideCase{37, 30, 40, true},   // 7
+                                           SingleSideCase{24, 30, 40, false},  // -6
+                                           SingleSideCase{23, 30, 40, true},   // -7
+                                           SingleSideCase{200, 30, 5, false}),
+                         single_side_name);  // no sample at offset 7
 
 TEST_F(PageArray, SingleSideNeedsExactlyOneSide) {
     EXPECT_FALSE(array.is_single_boundary_ready());
@@ -397,6 +430,11 @@ TEST_P(WeakSideTolerance, KeepsOrClearsWeakSides) {
     EXPECT_EQ(array.weakSideCount_, static_cast<float>(weak));
 }
 
+std::string weak_side_tolerance_name(const ::testing::TestParamInfo<ToleranceCase>& info) {
+    const ToleranceCase& c = info.param;
+    return case_names::join("Sides", c.sides, "Score", c.score, c.skip ? "Skip" : "NoSkip");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, WeakSideTolerance,
     ::testing::Values(ToleranceCase{{true, true, true, true}, 70.0, false, true, {true, true, true, true}},
@@ -406,7 +444,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Without a top side the pair counts as 90 degrees apart: no tolerance.
                       ToleranceCase{{true, false, false, true}, 70.0, false, false, {true, false, false, false}},
                       ToleranceCase{{true, false, true, true}, 70.0, false, false, {true, false, false, false}},
-                      ToleranceCase{{true, true, false, false}, 0.0, false, true, {true, true, false, false}}));
+                      ToleranceCase{{true, true, false, false}, 0.0, false, true, {true, true, false, false}}),
+    weak_side_tolerance_name);
 
 TEST_F(PageArray, TrustAsSeed) {
     set_page(array, 40, 40, 159, 159);
@@ -500,11 +539,17 @@ TEST_P(VerticalVanishingPoint, FoundOnlyOutsideImage) {
     EXPECT_FALSE(info.horizontal_.found_);
 }
 
+std::string vertical_vanishing_point_name(const ::testing::TestParamInfo<VerticalPointCase>& info) {
+    const VerticalPointCase& c = info.param;
+    return case_names::join("Left", c.left_far, "Right", c.right_far, "Meeting", c.meeting);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, VerticalVanishingPoint,
                          ::testing::Values(VerticalPointCase{P(150, 0), P(250, 0), P(200, 100), false},
                                            VerticalPointCase{P(0, 0), P(0, 200), P(100, 50), false},
                                            VerticalPointCase{P(50, 100), P(150, 100), P(100, -900), true},
-                                           VerticalPointCase{P(150, 0), P(250, 0), P(200, 101), true}));
+                                           VerticalPointCase{P(150, 0), P(250, 0), P(200, 101), true}),
+                         vertical_vanishing_point_name);
 
 TEST_F(PageArray, ParallelAndCrossingPairsSetFlags) {
     set_page(array, 40, 40, 159, 159);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "geometric/lines/bounding_lines_operator.h"
 #include "page_fixtures.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -87,8 +89,14 @@ TEST_P(NearParallel, StrictlyBelowBothLimits) {
     EXPECT_EQ(evaluator.nearParallel_, k.near);
 }
 
+std::string near_parallel_name(const ::testing::TestParamInfo<NearParallelCase>& info) {
+    const NearParallelCase& c = info.param;
+    return case_names::join("Horizontal", c.horizontal, "Vertical", c.vertical);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, NearParallel,
                          ::testing::Values(NearParallelCase{1.9, 2.9, true}, NearParallelCase{2.0, 2.9, false},
-                                           NearParallelCase{1.9, 3.0, false}, NearParallelCase{0.0, 0.0, true}));
+                                           NearParallelCase{1.9, 3.0, false}, NearParallelCase{0.0, 0.0, true}),
+                         near_parallel_name);
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "page_fixtures.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -51,6 +53,12 @@ TEST_P(JudgeLines, AssignsPositionAndAppends) {
     }
 }
 
+std::string judge_lines_name(const ::testing::TestParamInfo<JudgeCase>& info) {
+    const JudgeCase& c = info.param;
+    const std::size_t i = info.index;
+    return case_names::join(c.horizontal ? "Horizontal" : "Vertical", "Present", c.present.size(), "Case", i);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, JudgeLines,
     ::testing::Values(
@@ -76,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kTop,
                   2,
                   kBottom,
-                  false}));
+                  false}),
+    judge_lines_name);
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "page_fixtures.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -64,12 +66,18 @@ TEST_P(MeanAngle, AveragesOnHalfCircle) {
     EXPECT_NEAR(BoundingLinesOperator::getVerticalAngle(lines, property), k.mean, 1e-4);
 }
 
+std::string mean_angle_name(const ::testing::TestParamInfo<MeanAngleCase>& info) {
+    const MeanAngleCase& c = info.param;
+    return case_names::join("Angles", c.angles);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, MeanAngle,
                          ::testing::Values(MeanAngleCase{{1, 179}, 0}, MeanAngleCase{{179, 1}, 0},
                                            MeanAngleCase{{179.9, 0.1}, 0}, MeanAngleCase{{0.5, 179}, 179.75},
                                            MeanAngleCase{{178, 3}, 0.5}, MeanAngleCase{{10, 20}, 15},
                                            MeanAngleCase{{89, 91}, 90}, MeanAngleCase{{80, 100}, 90},
-                                           MeanAngleCase{{33}, 33}));
+                                           MeanAngleCase{{33}, 33}),
+                         mean_angle_name);
 
 TEST(MeanAngle, EmptyListIsNotANumber) {
     EXPECT_TRUE(std::isnan(BoundingLinesOperator::getHorizontalAngle({}, BoundingLineProperty())));
@@ -109,10 +117,16 @@ TEST_P(CornerPoints, AreCrossingsOfNeighbouringSides) {
     }
 }
 
+std::string corner_points_name(const ::testing::TestParamInfo<CornerCase>& info) {
+    const CornerCase& c = info.param;
+    return case_names::join("TopLeft", c.tl, "TopRight", c.tr, "BottomRight", c.br, "BottomLeft", c.bl);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, CornerPoints,
                          ::testing::Values(CornerCase{F(10, 20), F(190, 20), F(190, 80), F(10, 80)},
                                            CornerCase{F(10, 20), F(110, 10), F(120, 90), F(0, 100)},
-                                           CornerCase{F(30, 5), F(170, 25), F(160, 95), F(45, 70)}));
+                                           CornerCase{F(30, 5), F(170, 25), F(160, 95), F(45, 70)}),
+                         corner_points_name);
 
 TEST(CornerPoints, ParallelOrMissingSideKeepsCorner) {
     Quad quad = quad_through(F(10, 20), F(190, 20), F(190, 80), F(10, 80));

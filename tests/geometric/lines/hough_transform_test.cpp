@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/image/geometricexception.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -148,9 +149,15 @@ TEST_P(HoughVoting, MatchesPlainVoting) {
     EXPECT_EQ(cells, expected);
 }
 
+std::string hough_voting_name(const ::testing::TestParamInfo<VotingCase>& info) {
+    const VotingCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "Step", c.angle_step);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, HoughVoting,
                          ::testing::Values(VotingCase{400, 300, 1.0f}, VotingCase{101, 101, 1.0f},
-                                           VotingCase{160, 90, 0.7f}, VotingCase{99, 120, 3.0f}));
+                                           VotingCase{160, 90, 0.7f}, VotingCase{99, 120, 3.0f}),
+                         hough_voting_name);
 
 // Each row: centre, half-width, expected inclusive ranges (start, end, ...), columns 180.
 struct RangeCase {
@@ -173,10 +180,16 @@ TEST_P(AngleSearchRange, WrapsAtTheColumnCount) {
     EXPECT_EQ(got, c.expected);
 }
 
+std::string angle_search_range_name(const ::testing::TestParamInfo<RangeCase>& info) {
+    const RangeCase& c = info.param;
+    return case_names::join("Centre", c.centre, "Half", c.half);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, AngleSearchRange,
                          ::testing::Values(RangeCase{90, 37, {53, 127}}, RangeCase{10, 17, {0, 27, 173, 179}},
                                            RangeCase{170, 17, {153, 179, 0, 7}}, RangeCase{17, 17, {0, 34}},
-                                           RangeCase{162, 17, {145, 179}}, RangeCase{30, 90, {0, 179}}));
+                                           RangeCase{162, 17, {145, 179}}, RangeCase{30, 90, {0, 179}}),
+                         angle_search_range_name);
 
 // Each row: candidate end points against the line y = 100 of a 400 x 300 image, the angle
 // step, and whether it qualifies as its partner (within 17 columns of angle, a quarter of
@@ -201,13 +214,19 @@ TEST_P(PartnerQualification, AngleAndDistance) {
     EXPECT_EQ(probe.is_parallel_line_qualified(line, candidate, 17, true, distance, side), c.qualified);
 }
 
+std::string partner_qualification_name(const ::testing::TestParamInfo<PartnerCase>& info) {
+    const PartnerCase& c = info.param;
+    return case_names::join("From", c.x1, "_", c.y1, "To", c.x2, "_", c.y2, "Step", c.angle_step);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, PartnerQualification,
                          ::testing::Values(PartnerCase{0, 175, 400, 175, true}, PartnerCase{0, 174, 400, 174, false},
                                            PartnerCase{0, 25, 400, 25, true}, PartnerCase{0, 26, 400, 26, false},
                                            PartnerCase{0, 150, 400, 250, true},   // 14.0 degrees
                                            PartnerCase{0, 140, 400, 280, false},  // 19.3 degrees
                                            PartnerCase{0, 140, 400, 280, true, 2.0f},
-                                           PartnerCase{0, 100, 400, 400, false, 2.0f}));  // 36.9 degrees
+                                           PartnerCase{0, 100, 400, 400, false, 2.0f}),
+                         partner_qualification_name);  // 36.9 degrees
 
 class VerticalSegment : public ::testing::TestWithParam<int> {};
 
@@ -231,7 +250,12 @@ TEST_P(VerticalSegment, FitsAFiniteLineThroughTheColumn) {
     EXPECT_EQ(box.maxY_, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, VerticalSegment, ::testing::Values(0, 50));
+std::string vertical_segment_name(const ::testing::TestParamInfo<int>& info) {
+    const int& c = info.param;
+    return case_names::join("X", c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VerticalSegment, ::testing::Values(0, 50), vertical_segment_name);
 
 TEST(HoughTransform, EmptyBandGivesNoSegment) {
     const HoughProbe probe(400, 300);
@@ -312,9 +336,15 @@ TEST_P(HoughPage, FindsTheFourSidesAtTheirPositions) {
 const Quad kRectangle = {{50, 40}, {350, 40}, {350, 260}, {50, 260}};
 const Quad kTilted = {{60, 50}, {340, 72}, {328, 252}, {72, 238}};
 
+std::string hough_page_name(const ::testing::TestParamInfo<PageCase>& info) {
+    const PageCase& c = info.param;
+    return case_names::join("Step", c.angle_step, "Corners", c.corners);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, HoughPage,
                          ::testing::Values(PageCase{1.0f, kRectangle}, PageCase{1.0f, kTilted}, PageCase{0.5f, kTilted},
-                                           PageCase{2.0f, kTilted}));
+                                           PageCase{2.0f, kTilted}),
+                         hough_page_name);
 
 TEST(HoughTransform, ThreeSidesAreOfferedAsCandidates) {
     HoughTransform hough(400, 300);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "page_fixtures.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -39,6 +41,11 @@ TEST_P(CrossSection, PageSideMinusOuterSide) {
     }
 }
 
+std::string cross_section_name(const ::testing::TestParamInfo<ProfileCase>& info) {
+    const ProfileCase& c = info.param;
+    return case_names::join(c.position, "From", c.p0, "To", c.p1, "As", c.measured_as);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, CrossSection,
                          ::testing::Values(ProfileCase{kLeft, P(30, 20), P(30, 79), kLeft, 170},
                                            ProfileCase{kTop, P(30, 20), P(89, 20), kTop, 170},
@@ -50,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CrossSection,
                                            ProfileCase{kBottom, P(30, 79), P(89, 79), kNone, 170},
                                            ProfileCase{kLeft, P(30, 20), P(30, 79), kNone, -170},
                                            // A tilted left side: the crossing column moves from 30 to 32.
-                                           ProfileCase{kLeft, P(30, 20), P(32, 79), kLeft, 170}));
+                                           ProfileCase{kLeft, P(30, 20), P(32, 79), kLeft, 170}),
+                         cross_section_name);
 
 // Each row: a side and why it takes no sample at offset 7.
 struct NoSampleCase {
@@ -70,13 +78,19 @@ TEST_P(NoSample, ReportsNoEvidence) {
         << k.why;
 }
 
+std::string no_sample_name(const ::testing::TestParamInfo<NoSampleCase>& info) {
+    const NoSampleCase& c = info.param;
+    return case_names::join(c.why);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, NoSample,
     ::testing::Values(NoSampleCase{"within the offset of the left border", kLeft, P(5, 10), P(5, 90)},
                       NoSampleCase{"within the offset of the right border", kRight, P(114, 10), P(114, 90)},
                       NoSampleCase{"within the offset of the bottom border", kBottom, P(0, 95), P(119, 95)},
                       NoSampleCase{"below the image", kLeft, P(30, 150), P(30, 250)},
-                      NoSampleCase{"right of the image", kTop, P(200, 50), P(300, 50)}));
+                      NoSampleCase{"right of the image", kTop, P(200, 50), P(300, 50)}),
+    no_sample_name);
 
 TEST(CrossSectionWalk, ReadsOnlyInsideTheImage) {
     // The side runs far beyond the image at both ends: only its rows inside the image count.
@@ -111,8 +125,14 @@ TEST_P(MedianGray, UpperMiddleOfSortedList) {
     EXPECT_EQ(k.values, before);
 }
 
+std::string median_gray_name(const ::testing::TestParamInfo<MedianCase>& info) {
+    const MedianCase& c = info.param;
+    return case_names::join("Values", c.values);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, MedianGray,
                          ::testing::Values(MedianCase{{10, 20}, 20}, MedianCase{{9, 1, 5}, 5},
-                                           MedianCase{{4, 250, 3, 3}, 4}, MedianCase{{}, 77}));
+                                           MedianCase{{4, 250, 3, 3}, 4}, MedianCase{{}, 77}),
+                         median_gray_name);
 
 }  // namespace

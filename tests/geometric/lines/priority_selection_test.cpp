@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "geometric/lines/merged_point_groups.h"
 #include "geometric/lines/priority_selector.h"
 #include "geometric/lines/top_k_indices.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -89,10 +91,16 @@ TEST_P(TopKIndices, StableOrderCutAtK) {
     for (std::size_t i = 0; i < sorted.size(); ++i) EXPECT_EQ(sorted[i], values[c.expected[i]]);
 }
 
+std::string top_k_indices_name(const ::testing::TestParamInfo<TopKCase>& info) {
+    const TopKCase& c = info.param;
+    return case_names::join("K", c.k, c.descending ? "Descending" : "Ascending");
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, TopKIndices,
                          ::testing::Values(TopKCase{2, true, {0, 2}}, TopKCase{4, true, {0, 2, 3, 1}},
                                            TopKCase{10, false, {1, 4, 3, 0, 2}}, TopKCase{0, true, {}},
-                                           TopKCase{-3, false, {}}));
+                                           TopKCase{-3, false, {}}),
+                         top_k_indices_name);
 
 TEST(PrioritySelector, StrongLinesFarApartComeFirst) {
     const PrioritySelector selector;

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "support/case_names.h"
 
 namespace {
 
@@ -58,6 +61,11 @@ TEST_P(IsolatedPixels, RemovedOnlyAwayFromTheKeptBorder) {
     EXPECT_EQ(image.get_pixel(c.black[0].first, c.black[0].second), c.survives ? 1u : 0u);
 }
 
+std::string isolated_pixels_name(const ::testing::TestParamInfo<SpeckleCase>& info) {
+    const SpeckleCase& c = info.param;
+    return case_names::join("Black", c.black);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, IsolatedPixels,
                          ::testing::Values(SpeckleCase{{{20, 5}}, false},          // lone pixel mid-page
                                            SpeckleCase{{{20, 5}, {21, 6}}, true},  // diagonal pair
@@ -66,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Table, IsolatedPixels,
                                            SpeckleCase{{{3, 5}}, true},            // first byte of the row
                                            SpeckleCase{{{28, 5}}, true},           // last byte of the row
                                            SpeckleCase{{{20, 0}}, true},           // first row
-                                           SpeckleCase{{{20, 9}}, true}));         // last row
+                                           SpeckleCase{{{20, 9}}, true}),
+                         isolated_pixels_name);  // last row
 
 // Each row: page width and height, and one in how many bytes carries pixels.
 struct RandomPageCase {
@@ -97,9 +106,15 @@ TEST_P(RemoveIsolatedPixelPages, MatchThePlainRuleInPlaceAndIntoAnotherImage) {
     expect_same_bytes(in_place, expected);
 }
 
+std::string remove_isolated_pixel_pages_name(const ::testing::TestParamInfo<RandomPageCase>& info) {
+    const RandomPageCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "Sparsity", c.sparsity);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, RemoveIsolatedPixelPages,
                          ::testing::Values(RandomPageCase{75, 23, 1}, RandomPageCase{300, 40, 13},
-                                           RandomPageCase{700, 30, 41}));
+                                           RandomPageCase{700, 30, 41}),
+                         remove_isolated_pixel_pages_name);
 
 TEST(RemoveIsolatedPixel, OutputTooSmallForTheInputIsResized) {
     const BasicImage page = binary_with(64, 12, {{30, 6}, {40, 6}, {41, 7}});

@@ -15,6 +15,7 @@
 #include "geometric/morphology/geo_morph_bar_extractor.h"
 #include "geometric/morphology/geo_morph_iterative_dilation.h"
 #include "support/binary_pictures.h"
+#include "support/case_names.h"
 #include "support/kernel_widths.h"
 
 namespace {
@@ -107,6 +108,12 @@ TEST_P(RunOperations, MatchThePerPixelRuleAndKeepThePadding) {
         for (int x = c.width; x < image.bytes_per_line() * 8; ++x) ASSERT_EQ(bit(image, x, y), bit(input, x, y));
 }
 
+std::string run_operations_name(const ::testing::TestParamInfo<RunOpCase>& info) {
+    const RunOpCase& c = info.param;
+    return case_names::join(c.op == Op::dilate ? "Dilate" : "Erode", c.n, c.along_rows ? "Rows" : "Columns", "Width",
+                            c.width, "Height", c.height, "Density", c.density_shift);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, RunOperations,
     ::testing::Values(RunOpCase{Op::dilate, 2, true, 45, 9, 3}, RunOpCase{Op::dilate, 5, true, 70, 6, 1},
@@ -115,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RunOpCase{Op::open, 1, true, 33, 4, 2}, RunOpCase{Op::dilate, 2, false, 37, 30, 3},
                       RunOpCase{Op::dilate, 4, false, 20, 41, 1}, RunOpCase{Op::erode, 1, false, 37, 30, 5},
                       RunOpCase{Op::erode, 2, false, 20, 41, 7}, RunOpCase{Op::open, 3, false, 37, 30, 5},
-                      RunOpCase{Op::open, 2, false, 9, 25, 6}));
+                      RunOpCase{Op::open, 2, false, 9, 25, 6}),
+    run_operations_name);
 
 // Each row: operation along rows, n, the row before and after.
 struct RowCase {
@@ -134,11 +142,17 @@ TEST_P(RowExamples, GiveTheExpectedRow) {
     EXPECT_EQ(to_strings(image)[0], c.after);
 }
 
+std::string row_examples_name(const ::testing::TestParamInfo<RowCase>& info) {
+    const RowCase& c = info.param;
+    return case_names::join(c.op == Op::dilate ? "Dilate" : "Erode", c.n, "_", std::vector<std::string>{c.before});
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, RowExamples,
                          ::testing::Values(RowCase{Op::dilate, 2, ".....##...", "...######."},
                                            RowCase{Op::dilate, 2, "#.........", "###......."},
                                            RowCase{Op::erode, 1, ".###..##..", "..#......."},
-                                           RowCase{Op::open, 3, "#.##.###..", ".....###.."}));
+                                           RowCase{Op::open, 3, "#.##.###..", ".....###.."}),
+                         row_examples_name);
 
 // A column black at rows 0 and 2 dilates to rows 0 to 5, not further: the rows the first
 // extension blackens are not read as transitions of the input.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "blob_pages.h"
 #include "common/image/geometricexception.h"
 #include "geometric/components/connected_component_calculator.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -73,9 +75,16 @@ TEST_P(AprioriDocument, FindsTheGlyphsNotThePicturesAndReadsTheResolution) {
         for (int x = 0; x < c.width; ++x) ASSERT_EQ(document.page.get_pixel(x, y), before.get_pixel(x, y));
 }
 
+std::string apriori_document_name(const ::testing::TestParamInfo<GreyDocumentCase>& info) {
+    const GreyDocumentCase& c = info.param;
+    return case_names::join("Grey", c.g, "Columns", c.columns, "Lines", c.lines, "Width", c.width, "Height", c.height,
+                            "Dpi", c.resolution);
+}
+
 INSTANTIATE_TEST_SUITE_P(TwoGlyphSizes, AprioriDocument,
                          ::testing::Values(GreyDocumentCase{22, 10, 5, 600, 320, 300},
-                                           GreyDocumentCase{44, 6, 3, 700, 320, 600}));
+                                           GreyDocumentCase{44, 6, 3, 700, 320, 600}),
+                         apriori_document_name);
 
 TEST(TextPictureSeperator, TellsTheGlyphsFromThePictures) {
     GreyDocument document(GreyDocumentCase{22, 10, 5, 600, 320, 300});
@@ -145,7 +154,13 @@ TEST_P(GroundDisparity, TextIsAtLeast30LevelsDarkerThanItsPaper) {
     EXPECT_EQ(analysis.textBlobFilter_.obtain_all_blob_size(), c.text ? static_cast<int>(glyphs.size()) : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GroundDisparity, ::testing::Values(ContrastCase{30, true}, ContrastCase{29, false}));
+std::string ground_disparity_name(const ::testing::TestParamInfo<ContrastCase>& info) {
+    const ContrastCase& c = info.param;
+    return case_names::join("Disparity", c.disparity);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GroundDisparity, ::testing::Values(ContrastCase{30, true}, ContrastCase{29, false}),
+                         ground_disparity_name);
 
 TEST(AprioriPageanalysis, TakesTheRecordsOfItsParameters) {
     const common::BasicImage page(50, 50, common::IMAGE_GRAY);

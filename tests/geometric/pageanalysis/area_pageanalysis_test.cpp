@@ -1,6 +1,7 @@
 #include "geometric/pageanalysis/area_pageanalysis.h"
 
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "blob_pages.h"
 #include "common/image/geometricexception.h"
+#include "support/case_names.h"
 #include "support/shifted_binary.h"
 
 namespace {
@@ -56,9 +58,17 @@ TEST_P(AreaDocument, KeepsTheGlyphsAndReadsTheResolutionFromTheirHeight) {
     EXPECT_EQ(analysis.obtain_spatial_resolution(), c.resolution);
 }
 
+std::string area_document_name(const ::testing::TestParamInfo<DocumentCase>& info) {
+    const DocumentCase& c = info.param;
+    const std::size_t i = info.index;
+    return case_names::join("Grey", c.g, "Columns", c.columns, "Lines", c.lines, "Width", c.width, "Height", c.height,
+                            "Dpi", c.resolution, "Case", i);
+}
+
 INSTANTIATE_TEST_SUITE_P(TwoGlyphSizes, AreaDocument,
                          ::testing::Values(DocumentCase{18, 12, 6, 400, 300, Rect{320, 200, 60, 60}, 300},
-                                           DocumentCase{40, 8, 4, 700, 500, Rect{450, 300, 150, 150}, 600}));
+                                           DocumentCase{40, 8, 4, 700, 500, Rect{450, 300, 150, 150}, 600}),
+                         area_document_name);
 
 // Plain reference of one 3 x 3 dilation step: the pixels with a black 8-neighbour.
 std::vector<std::vector<bool>> neighbours_of(const std::vector<std::vector<bool>>& in) {

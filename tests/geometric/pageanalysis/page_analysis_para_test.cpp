@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
+
 namespace {
 
 using geometric::SimplePageanalysisPara;
@@ -72,7 +74,13 @@ TEST_P(SimpleParaAssignment, CopiesTheThresholdsAndKeepsTheReferenceArea) {
     EXPECT_EQ(target.minReferenceArea_, 50);
 }
 
+std::string simple_para_assignment_name(const ::testing::TestParamInfo<MeasureCase>& info) {
+    const MeasureCase& c = info.param;
+    return case_names::join("Measure", c.measure, "Median", c.use_median);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, SimpleParaAssignment,
-                         ::testing::Values(MeasureCase{0, 0}, MeasureCase{1, 1}, MeasureCase{7, 1}));
+                         ::testing::Values(MeasureCase{0, 0}, MeasureCase{1, 1}, MeasureCase{7, 1}),
+                         simple_para_assignment_name);
 
 }  // namespace

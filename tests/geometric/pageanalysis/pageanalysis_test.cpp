@@ -1,12 +1,14 @@
 #include "geometric/pageanalysis/pageanalysis.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "blob_pages.h"
 #include "geometric/pageanalysis/area_pageanalysis.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -34,10 +36,16 @@ TEST_P(SpatialResolution, MeanTextHeightOf22PixelsReadsAs300Dpi) {
     EXPECT_EQ(analysis.obtain_spatial_resolution(), c.resolution);
 }
 
+std::string spatial_resolution_name(const ::testing::TestParamInfo<ResolutionCase>& info) {
+    const ResolutionCase& c = info.param;
+    return case_names::join("Heights", c.heights);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, SpatialResolution,
                          ::testing::Values(ResolutionCase{{22}, 22, 300}, ResolutionCase{{44}, 44, 600},
                                            ResolutionCase{{40, 48}, 44, 600}, ResolutionCase{{10, 11}, 10, 136},
-                                           ResolutionCase{{30}, 30, 409}, ResolutionCase{{}, 0, 0}));
+                                           ResolutionCase{{30}, 30, 409}, ResolutionCase{{}, 0, 0}),
+                         spatial_resolution_name);
 
 // Glyphs (regular), a solid block (irregular) and a glyph on the border (dropped), without
 // dilation; the images are drawn from the lists after the page itself is gone.

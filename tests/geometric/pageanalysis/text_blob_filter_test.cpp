@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <list>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "blob_pages.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -71,7 +73,13 @@ TEST_P(SelectionCount, NeedsMoreBlobsThanTheMinimum) {
     EXPECT_EQ(counts_of(filter.irregularTextBlobs_), std::vector<unsigned>{1});
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SelectionCount, ::testing::Values(CountCase{11, true}, CountCase{10, false}));
+std::string selection_count_name(const ::testing::TestParamInfo<CountCase>& info) {
+    const CountCase& c = info.param;
+    return case_names::join("Blobs", c.blobs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SelectionCount, ::testing::Values(CountCase{11, true}, CountCase{10, false}),
+                         selection_count_name);
 
 // Bounds reference x 0.5 and reference x 2 are exact in float: both are kept.
 TEST(TextBlobFilter, AreaBoundsAreInclusiveAndSetAsideBlobsKeepTheirOrder) {
@@ -130,11 +138,17 @@ TEST_P(ReferenceArea, CountsAboveTheMinimumOnly) {
     EXPECT_EQ(filter.obtain_text_area_median(), c.median);
 }
 
+std::string reference_area_name(const ::testing::TestParamInfo<ReferenceCase>& info) {
+    const ReferenceCase& c = info.param;
+    return case_names::join("Counts", c.counts, "MinReference", c.min_reference);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ReferenceArea,
                          ::testing::Values(ReferenceCase{{40, 10, 30, 20}, 0, 25.0f, 30},
                                            ReferenceCase{{40, 10, 30, 20}, 10, 30.0f, 30},
                                            ReferenceCase{{40, 10, 30, 20, 50}, 25, 40.0f, 40},
-                                           ReferenceCase{{7}, 0, 7.0f, 7}));
+                                           ReferenceCase{{7}, 0, 7.0f, 7}),
+                         reference_area_name);
 
 // Without any blob above the minimum there is no reference: the mean is NaN, the median 0,
 // and the area test keeps every blob under both measures.
@@ -151,7 +165,12 @@ TEST_P(NoReference, KeepsEveryBlob) {
     EXPECT_TRUE(filter.irregularTextBlobs_.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(MeanAndMedian, NoReference, ::testing::Values(0, 1));
+std::string no_reference_name(const ::testing::TestParamInfo<int>& info) {
+    const int& c = info.param;
+    return case_names::join("Blobs", c);
+}
+
+INSTANTIATE_TEST_SUITE_P(MeanAndMedian, NoReference, ::testing::Values(0, 1), no_reference_name);
 
 TEST(TextBlobFilter, EmptyFilterHasNoReferenceAndSelectsNothing) {
     TextBlobFilter filter = filter_of({});
@@ -261,12 +280,18 @@ TEST_P(BottomRight, FollowsTheTextThroughTheIrregularBlobs) {
     EXPECT_EQ(out, (std::vector<Geocoordinate<float>>{c.expected, {0.0f, 0.0f}}));
 }
 
+std::string bottom_right_name(const ::testing::TestParamInfo<RightCase>& info) {
+    const RightCase& c = info.param;
+    return case_names::join("Gap", c.gap, c.overlap ? "Overlap" : "Apart");
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, BottomRight,
                          ::testing::Values(RightCase{4.0f, false, {40.0f, 26.0f}},  // windows of 4 reach both
                                            RightCase{3.6f, false, {40.0f, 26.0f}},  // 4.1 truncated to 4
                                            RightCase{3.4f, false, {20.0f, 30.0f}},  // 3: 20..23 misses 24
                                            RightCase{0.0f, false, {20.0f, 30.0f}},
                                            RightCase{0.0f, true, {22.0f, 33.0f}},  // a window that cannot move
-                                           RightCase{3.4f, true, {40.0f, 26.0f}}));
+                                           RightCase{3.4f, true, {40.0f, 26.0f}}),
+                         bottom_right_name);
 
 }  // namespace

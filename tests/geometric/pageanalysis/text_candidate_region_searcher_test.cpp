@@ -4,6 +4,7 @@
 
 #include "blob_pages.h"
 #include "common/image/geometricexception.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -30,9 +31,15 @@ TEST_P(SolidBlack, OnlyAreasThickerThanTwiceTheSizeRemain) {
     EXPECT_EQ(page.get_pixel(r.x0, r.y0), 1u);
 }
 
+std::string solid_black_name(const ::testing::TestParamInfo<Rect>& info) {
+    const Rect& c = info.param;
+    return case_names::join("X", c.x0, "Y", c.y0, "W", c.w, "H", c.h);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, SolidBlack,
                          ::testing::Values(Rect{10, 10, 20, 20}, Rect{5, 5, 17, 40}, Rect{5, 5, 16, 40},
-                                           Rect{5, 20, 60, 3}, Rect{0, 0, 80, 70}));
+                                           Rect{5, 20, 60, 3}, Rect{0, 0, 80, 70}),
+                         solid_black_name);
 
 TEST(TextCandidateRegionSearcher, NeedsABinaryPage) {
     const common::BasicImage grey(20, 20, common::IMAGE_GRAY);

@@ -4,6 +4,9 @@
 
 #include <cfloat>
 #include <functional>
+#include <string>
+
+#include "support/case_names.h"
 
 namespace {
 
@@ -46,12 +49,18 @@ TEST_P(PositionIndicator, MeanOfTheEndPoints) {
     EXPECT_EQ(side.position_indicator(), k.expected);
 }
 
+std::string position_indicator_name(const ::testing::TestParamInfo<IndicatorCase>& info) {
+    const IndicatorCase& c = info.param;
+    return case_names::join(c.position, "From", c.x1, "_", c.y1, "To", c.x2, "_", c.y2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, PositionIndicator,
                          ::testing::Values(IndicatorCase{geometric::BOUNDING_LINE_LEFT, 3, 100, 4, 900, 3.5f},
                                            IndicatorCase{geometric::BOUNDING_LINE_RIGHT, 800, 0, 805, 1, 802.5f},
                                            IndicatorCase{geometric::BOUNDING_LINE_TOP, 0, 10, 600, 11, 10.5f},
                                            IndicatorCase{geometric::BOUNDING_LINE_BOTTOM, 0, 990, 600, 995, 992.5f},
-                                           IndicatorCase{geometric::BOUNDING_LINE_NOT_ASSIGNED, 1, 2, 3, 6, 4.0f}));
+                                           IndicatorCase{geometric::BOUNDING_LINE_NOT_ASSIGNED, 1, 2, 3, 6, 4.0f}),
+                         position_indicator_name);
 
 TEST(BoundingLine, EqualityComparesEveryField) {
     BoundingLine base(geometric::BOUNDING_LINE_RIGHT, GeolineBase(1, 0, -40));

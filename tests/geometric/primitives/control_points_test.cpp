@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <vector>
+
+#include "support/case_names.h"
 
 namespace {
 
@@ -79,6 +82,12 @@ TEST_P(ControlPointsEqual, ComparesOnlyFourPoints) {
     EXPECT_EQ(points, GetParam().equal ? GetParam().points : corners);
 }
 
+std::string control_points_equal_name(const ::testing::TestParamInfo<EqualCase>& info) {
+    const EqualCase& c = info.param;
+    const std::size_t i = info.index;
+    return case_names::join(c.equal ? "Equal" : "Different", "Case", i);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ControlPointsEqual,
     ::testing::Values(EqualCase{{P(10, 20), P(200, 25), P(190, 300), P(-3, 310)}, true},
@@ -86,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EqualCase{{P(10, 20), P(200, 25), P(190, 300), P(-3, 310.5f)}, false},
                       EqualCase{{P(10.25f, 20), P(200, 25), P(190, 300), P(-3, 310)}, false}, EqualCase{{}, false},
                       // Fewer than four points are never equal (and are not read beyond their end).
-                      EqualCase{{P(10, 20)}, false}, EqualCase{{P(10, 20), P(200, 25), P(190, 300)}, false}));
+                      EqualCase{{P(10, 20)}, false}, EqualCase{{P(10, 20), P(200, 25), P(190, 300)}, false}),
+    control_points_equal_name);
 
 }  // namespace

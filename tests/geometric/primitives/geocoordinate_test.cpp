@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "support/case_names.h"
 
 namespace {
 
@@ -68,9 +71,15 @@ TEST_P(NearestWithSelectedPoints, IndexRefersToTheCallersList) {
     EXPECT_EQ(index, c.index);
 }
 
+std::string nearest_with_selected_points_name(const ::testing::TestParamInfo<SelectedCase>& info) {
+    const SelectedCase& c = info.param;
+    return case_names::join("Excluded", c.excluded);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, NearestWithSelectedPoints,
                          ::testing::Values(SelectedCase{{0}, {0}, 2.0f, 2}, SelectedCase{{2, 0}, {0, 2}, 5.0f, 1},
                                            SelectedCase{{1}, {1}, 1.0f, 0}, SelectedCase{{}, {}, 1.0f, 0},
-                                           SelectedCase{{0, 1, 2}, {0, 1, 2}, 10000.0f, -7}));
+                                           SelectedCase{{0, 1, 2}, {0, 1, 2}, 10000.0f, -7}),
+                         nearest_with_selected_points_name);
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
+
+#include "support/case_names.h"
 
 namespace {
 
@@ -32,6 +35,11 @@ TEST_P(IntTwoPoints, NormalisedLineAndPointList) {
     EXPECT_EQ(line.points, (std::vector<IP>{k.p1, k.p2}));
 }
 
+std::string int_two_points_name(const ::testing::TestParamInfo<TwoPointCase>& info) {
+    const TwoPointCase& c = info.param;
+    return case_names::join("From", c.p1, "To", c.p2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, IntTwoPoints,
                          ::testing::Values(TwoPointCase{IP(2, 3), IP(2, 8), 1, 0, -2},
                                            TwoPointCase{IP(0, 0), IP(4, 2), 0.5, -1, 0},
@@ -43,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Table, IntTwoPoints,
                                            TwoPointCase{IP(INT_MIN, 0), IP(10, 10), 10.0 / 2147483658.0, -1,
                                                         10.0 - 10.0 * (10.0 / 2147483658.0)},
                                            TwoPointCase{IP(INT_MIN, 0), IP(INT_MAX, 1), 1.0 / 4294967295.0, -1,
-                                                        1.0 - 2147483647.0 * (1.0 / 4294967295.0)}));
+                                                        1.0 - 2147483647.0 * (1.0 / 4294967295.0)}),
+                         int_two_points_name);
 
 TEST(FloatTwoPoints, VerticalWithinFloatEpsilon) {
     FloatLine line;
@@ -101,10 +110,16 @@ TEST_P(AverageCoordinate, TruncatesTowardZero) {
     EXPECT_EQ(line.average_y_coordinate(), GetParam().y);
 }
 
+std::string average_coordinate_name(const ::testing::TestParamInfo<AverageCase>& info) {
+    const AverageCase& c = info.param;
+    return case_names::join("Points", c.points);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, AverageCoordinate,
                          ::testing::Values(AverageCase{{IP(-3, 0), IP(1, 0)}, -1, 0},
                                            AverageCase{{IP(-3, 5), IP(0, 0)}, -1, 2},
-                                           AverageCase{{IP(1, -7), IP(2, 0), IP(2, 0)}, 1, -2}));
+                                           AverageCase{{IP(1, -7), IP(2, 0), IP(2, 0)}, 1, -2}),
+                         average_coordinate_name);
 
 TEST(GeolineBasePoints, MeanDistanceToALine) {
     IntLine segment;

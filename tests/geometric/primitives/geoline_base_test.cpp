@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <string>
 #include <vector>
 
 #include "geometric/primitives/angle_and_area.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -23,11 +25,16 @@ TEST_P(GeolineAngle, DegreesInHalfTurn) {
     EXPECT_DOUBLE_EQ(GeolineBase(k.a, k.b, k.c).angle(), k.degrees);
 }
 
+std::string geoline_angle_name(const ::testing::TestParamInfo<AngleCase>& info) {
+    const AngleCase& c = info.param;
+    return case_names::join("A", c.a, "B", c.b, "C", c.c);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, GeolineAngle,
                          ::testing::Values(AngleCase{1, -1, 0, 45}, AngleCase{-1, -1, 0, 135}, AngleCase{0, 1, -5, 0},
                                            AngleCase{1, 0, -5, 90}, AngleCase{1, 1e-17, 0, 90},
-                                           AngleCase{1, -DBL_EPSILON, 0, 90},
-                                           AngleCase{1.7320508075688772, -1, 3, 60}));
+                                           AngleCase{1, -DBL_EPSILON, 0, 90}, AngleCase{1.7320508075688772, -1, 3, 60}),
+                         geoline_angle_name);
 
 TEST(GeolineBase, EmptyHorizontalVerticalAreExactTests) {
     EXPECT_TRUE(GeolineBase().is_empty());
@@ -79,9 +86,15 @@ TEST_P(FoldedAngleDifference, AtMostNinety) {
     EXPECT_DOUBLE_EQ(geometric::folded_angle_difference(GetParam().p, GetParam().q), GetParam().expected);
 }
 
+std::string folded_angle_difference_name(const ::testing::TestParamInfo<FoldCase>& info) {
+    const FoldCase& c = info.param;
+    return case_names::join("P", c.p, "Q", c.q);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, FoldedAngleDifference,
                          ::testing::Values(FoldCase{10, 50, 40}, FoldCase{170, 10, 20}, FoldCase{0, 90, 90},
-                                           FoldCase{179.5, 0.5, 1}));
+                                           FoldCase{179.5, 0.5, 1}),
+                         folded_angle_difference_name);
 
 TEST(PolygonArea, ShoelaceOverTheClosedPolygon) {
     using P = geometric::Geocoordinate<float>;

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "geometric/primitives/fast_exponential.h"
 #include "geometric/primitives/mean_and_deviation.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -54,12 +56,18 @@ TEST_P(FastExponential, UpperHalfOfADouble) {
     EXPECT_NEAR(value, k.near, k.within);
 }
 
+std::string fast_exponential_name(const ::testing::TestParamInfo<ExpCase>& info) {
+    const ExpCase& c = info.param;
+    return case_names::join("T", c.t);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, FastExponential,
                          ::testing::Values(ExpCase{0.0, 1072632447u, 0.971, 0.001},
                                            ExpCase{-1.0, 1071119672u, 0.375, 0.005},
                                            ExpCase{-0.5, 1071876059u, std::exp(-0.5), 0.04},
                                            ExpCase{-3.0, 1068094122u, std::exp(-3.0), 0.003},
-                                           ExpCase{-100.0, 921354947u, 0.0, 1e-40}));
+                                           ExpCase{-100.0, 921354947u, 0.0, 1e-40}),
+                         fast_exponential_name);
 
 TEST(FastExponential, FarBelowIsZeroFarAboveIsInfinite) {
     EXPECT_EQ(geometric::fast_exponential(-100.0000001), 0.0);
@@ -99,6 +107,12 @@ TEST_P(UnweightedFit, NormalisedLine) {
     EXPECT_NEAR(line.c, k.c, k.tolerance);
 }
 
+std::string unweighted_fit_name(const ::testing::TestParamInfo<FitCase>& info) {
+    const FitCase& c = info.param;
+    const std::size_t i = info.index;
+    return case_names::join(c.vertical ? "Vertical" : "Sloped", "Points", c.points.size(), "Case", i);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, UnweightedFit,
                          ::testing::Values(FitCase{{{0, 1}, {1, 3}, {2, 5}}, 2, -1, 1, false, 1e-12},
                                            FitCase{{{4, 0}, {4, 7}, {4, 9}}, 1, 0, -4, true, 0},
@@ -107,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Table, UnweightedFit,
                                            // x variance 1e-8 (below FLT_EPSILON) counts as vertical through the mean x.
                                            FitCase{{{5 - 1e-4, 0}, {5 + 1e-4, 8}}, 1, 0, -5, true, 1e-12},
                                            // x variance 1e-6 does not: the line through both points.
-                                           FitCase{{{5 - 1e-3, 0}, {5 + 1e-3, 8}}, 4000, -1, -19996, false, 0.01}));
+                                           FitCase{{{5 - 1e-3, 0}, {5 + 1e-3, 8}}, 4000, -1, -19996, false, 0.01}),
+                         unweighted_fit_name);
 
 TEST(WeightedStep, NormalisesWeightsInPlace) {
     GeolineBase line;
@@ -154,9 +169,15 @@ TEST_P(AdaptiveWeightScale, FromTheLargestDistance) {
     EXPECT_EQ(geometric::GeolineAdaptiveLeastSquare::weight_scale(GetParam().largest), GetParam().scale);
 }
 
+std::string adaptive_weight_scale_name(const ::testing::TestParamInfo<ScaleCase>& info) {
+    const ScaleCase& c = info.param;
+    return case_names::join("Largest", c.largest);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, AdaptiveWeightScale,
                          ::testing::Values(ScaleCase{4, 0.25}, ScaleCase{0.5, 3}, ScaleCase{1, 2}, ScaleCase{0.3, 4},
-                                           ScaleCase{1.25, 0.8}, ScaleCase{0, 1}));
+                                           ScaleCase{1.25, 0.8}, ScaleCase{0, 1}),
+                         adaptive_weight_scale_name);
 
 // Ten points on y = x and one far above it.
 const Points kWithOutlier{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 30}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {10, 10}};

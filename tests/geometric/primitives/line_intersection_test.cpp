@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
+
 namespace {
 
 using geometric::GeolineBase;
@@ -32,6 +34,12 @@ TEST_P(LineIntersection, DoubleAndFloatForms) {
     }
 }
 
+std::string line_intersection_name(const ::testing::TestParamInfo<CrossCase>& info) {
+    const CrossCase& c = info.param;
+    const std::size_t i = info.index;
+    return case_names::join(c.crosses ? "Crossing" : "Parallel", "Case", i);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, LineIntersection,
                          ::testing::Values(CrossCase{GeolineBase(1, 0, -2), GeolineBase(0, 1, -3), true, 2, 3},
                                            CrossCase{GeolineBase(0, 1, -3), GeolineBase(1, 0, -2), true, 2, 3},
@@ -42,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LineIntersection,
                                            // |det| = 1e-16 counts as parallel; 3e-16 does not.
                                            CrossCase{GeolineBase(1e-16, 1, 0), GeolineBase(0, 1, -1), false, 0, 0},
                                            CrossCase{GeolineBase(3e-16, 1, 0), GeolineBase(0, 1, -1), true,
-                                                     -1.0 / 3e-16, 1}));
+                                                     -1.0 / 3e-16, 1}),
+                         line_intersection_name);
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
+
+#include "support/case_names.h"
 
 namespace {
 
@@ -56,12 +59,18 @@ TEST_P(PointSideOrder, HorizontalLeftToRightVerticalTopToBottom) {
     EXPECT_EQ(side.position_, k.position);
 }
 
+std::string point_side_order_name(const ::testing::TestParamInfo<OrderCase>& info) {
+    const OrderCase& c = info.param;
+    return case_names::join(c.position, "Given", c.given0, "And", c.given1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, PointSideOrder,
                          ::testing::Values(OrderCase{kLeft, P(3, 40), P(5, 2), P(5, 2), P(3, 40)},
                                            OrderCase{kRight, P(3, 2), P(5, 40), P(3, 2), P(5, 40)},
                                            OrderCase{kTop, P(9, 1), P(2, 3), P(2, 3), P(9, 1)},
                                            OrderCase{kBottom, P(2, 9), P(9, 1), P(2, 9), P(9, 1)},
-                                           OrderCase{kNone, P(9, 9), P(2, 1), P(9, 9), P(2, 1)}));
+                                           OrderCase{kNone, P(9, 9), P(2, 1), P(9, 9), P(2, 1)}),
+                         point_side_order_name);
 
 TEST(PointBoundingLine, ShortPointListIsKept) {
     geometric::GeolineBasePoints<int> line;
@@ -88,6 +97,12 @@ TEST_P(BareLineSide, EndPointsOnTheImageEdges) {
     EXPECT_EQ(side.type_, 1);
 }
 
+std::string bare_line_side_name(const ::testing::TestParamInfo<BareLineCase>& info) {
+    const BareLineCase& c = info.param;
+    const std::size_t i = info.index;
+    return case_names::join(c.position, "Width", c.width, "Height", c.height, "Case", i);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, BareLineSide,
                          ::testing::Values(BareLineCase{GeolineBase(0, 1, -10), kTop, 100, 80, P(0, 10), P(99, 10)},
                                            BareLineCase{GeolineBase(1, 0, -5), kLeft, 100, 50, P(5, 0), P(5, 49)},
@@ -97,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BareLineSide,
                                            BareLineCase{GeolineBase(-1, -0.25, 7.5), kNone, 10, 10, P(7, 0), P(5, 9)},
                                            // A vertical line has no crossing with the columns: the rows saturate.
                                            BareLineCase{GeolineBase(1, 0, -5), kTop, 100, 50, P(0, INT_MAX),
-                                                        P(99, INT_MIN)}));
+                                                        P(99, INT_MIN)}),
+                         bare_line_side_name);
 
 TEST(PointBoundingLine, ExtentsAndIndicatedPosition) {
     Side side = side_through(kLeft, P(7, 90), P(3, 10));
@@ -155,6 +171,11 @@ TEST_P(NearImageBorder, MeanPointWithinTwoPixels) {
     EXPECT_EQ(side.is_near_image_border(100, 60), k.near);
 }
 
+std::string near_image_border_name(const ::testing::TestParamInfo<BorderCase>& info) {
+    const BorderCase& c = info.param;
+    return case_names::join(c.position, "From", c.p0, "To", c.p1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, NearImageBorder,
     ::testing::Values(BorderCase{kLeft, P(0, 0), P(3, 50), true}, BorderCase{kLeft, P(2, 0), P(2, 50), false},
@@ -162,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BorderCase{kTop, P(0, 1), P(90, 2), true}, BorderCase{kTop, P(0, 2), P(90, 3), false},
                       BorderCase{kRight, P(98, 0), P(98, 50), true}, BorderCase{kRight, P(97, 0), P(98, 50), false},
                       BorderCase{kBottom, P(0, 58), P(90, 59), true}, BorderCase{kBottom, P(0, 57), P(90, 58), false},
-                      BorderCase{kNone, P(50, 30), P(50, 30), true}));
+                      BorderCase{kNone, P(50, 30), P(50, 30), true}),
+    near_image_border_name);
 
 TEST(PointBoundingLine, NamesClearAndEquality) {
     const char* names[] = {"left", "top", "right", "bottom"};
@@ -215,6 +237,11 @@ TEST_P(PositionPriority, DecidesByLengthPositionAndAngle) {
     EXPECT_EQ(stored.position_, expected.position_) << k.what;
 }
 
+std::string position_priority_name(const ::testing::TestParamInfo<UpdateCase>& info) {
+    const UpdateCase& c = info.param;
+    return case_names::join(c.what);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, PositionPriority,
     ::testing::Values(
@@ -252,7 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateCase{"left saturated at INT_MIN, longer candidate at 0", kLeft, P(INT_MIN, 0), P(INT_MIN, 100), kLeft,
                    P(0, 0), P(0, 200), false, false},
         UpdateCase{"right saturated at INT_MAX, longer candidate at -1", kRight, P(INT_MAX, 0), P(INT_MAX, 100), kRight,
-                   P(-1, 0), P(-1, 200), false, false}));
+                   P(-1, 0), P(-1, 200), false, false}),
+    position_priority_name);
 
 TEST(PointBoundingLine, SizePriorityTakesOnlyALongerSide) {
     Side stored = side_through(kLeft, P(10, 0), P(10, 100));

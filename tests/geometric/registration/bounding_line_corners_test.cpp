@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "geometric/registration/corner_calculator_parallel.h"
 #include "geometric/registration/corner_calculator_parallel_from_anchor_points.h"
 #include "geometric/registration/corner_references.h"
 #include "geometric/registration/edge_corner_calculator.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -56,6 +58,13 @@ TEST_P(ParallelVirtualCorners, SpanTheImage) {
     expect_corners(corners, c.corners);
 }
 
+std::string parallel_virtual_corners_name(const ::testing::TestParamInfo<FrameCase>& info) {
+    const FrameCase& c = info.param;
+    return case_names::join(c.horizontalParallel ? "HorizontalParallel" : "HorizontalMeeting",
+                            c.verticalParallel ? "VerticalParallel" : "VerticalMeeting", "Angles", c.horizontalAngle,
+                            "_", c.verticalAngle);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ParallelVirtualCorners,
     ::testing::Values(
@@ -71,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                   2.0f,
                   88.0f,
                   {cross_at(BL, 88, TR, 2), cross_at(TR, 2, TR, 88), cross_at(TR, 88, BL, 2),
-                   cross_at(BL, 2, BL, 88)}}));
+                   cross_at(BL, 2, BL, 88)}}),
+    parallel_virtual_corners_name);
 
 TEST(ParallelVirtualCorners, SidesThatDoNotMeetFail) {
     Corners corners;
@@ -144,6 +154,11 @@ TEST_P(ShiftAnchor, PushesOutwardsWithinTheAllowance) {
     EXPECT_EQ(horizontalSide ? anchor.y : anchor.x, horizontalSide ? 300.0f : 500.0f);
 }
 
+std::string shift_anchor_name(const ::testing::TestParamInfo<ShiftCase>& info) {
+    const ShiftCase& c = info.param;
+    return case_names::join("Side", c.side, "Before", c.before, c.allowOutside ? "OutsideAllowed" : "Inside");
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ShiftAnchor,
                          ::testing::Values(ShiftCase{0, 5, false, 0}, ShiftCase{0, 5, true, -10},
                                            ShiftCase{0, 15, true, -5}, ShiftCase{0, 500, false, 480},
@@ -151,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ShiftAnchor,
                                            ShiftCase{2, 985, true, 1005}, ShiftCase{2, 979, false, 999},
                                            ShiftCase{2, 500, true, 520}, ShiftCase{1, 10, true, 0},
                                            ShiftCase{1, 100, false, 84}, ShiftCase{3, 595, true, 599},
-                                           ShiftCase{3, 300, false, 316}));
+                                           ShiftCase{3, 300, false, 316}),
+                         shift_anchor_name);
 
 // Each row: side, line, anchor and whether the anchor lies outside the side.
 struct OutsideCase {
@@ -171,6 +187,11 @@ TEST_P(AnchorOutside, OfItsSide) {
 const GeolineBase kLeft80(slope(80), -1, 300 - slope(80) * 100);     // through (100, 300) at 80 degrees
 const GeolineBase kLeft100(slope(100), -1, 300 - slope(100) * 100);  // through (100, 300) at 100 degrees
 
+std::string anchor_outside_name(const ::testing::TestParamInfo<OutsideCase>& info) {
+    const OutsideCase& c = info.param;
+    return case_names::join("Side", c.side, "Anchor", c.anchor, "Case", info.index);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, AnchorOutside,
     ::testing::Values(OutsideCase{0, GeolineBase(1, 0, -100), P(50, 300), true},
@@ -185,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OutsideCase{1, GeolineBase(0, -1, 100), P(500, 50), true},
                       OutsideCase{1, GeolineBase(0, -1, 100), P(500, 150), false},
                       OutsideCase{3, GeolineBase(0, -1, 500), P(500, 550), true},
-                      OutsideCase{3, GeolineBase(0, -1, 500), P(500, 500), false}));
+                      OutsideCase{3, GeolineBase(0, -1, 500), P(500, 500), false}),
+    anchor_outside_name);
 
 // Four sides (left, right, top, bottom) and the property naming them.
 struct Page {

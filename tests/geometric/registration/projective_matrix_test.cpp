@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "geometric/registration/corner_calculator_projective.h"
 #include "geometric/registration/projective_matrix.h"
 #include "geometric/registration/projective_matrix_estimator.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -83,6 +85,11 @@ TEST_P(ProjectiveMatrixOfAVanishingPoint, MapsTheFrameOntoTheVirtualCorners) {
     }
 }
 
+std::string projective_matrix_of_a_vanishing_point_name(const ::testing::TestParamInfo<VpCase>& info) {
+    const VpCase& c = info.param;
+    return case_names::join(c.direction, "X", c.x, "Y", c.y);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ProjectiveMatrixOfAVanishingPoint,
                          ::testing::Values(VpCase{-2500, 300, geometric::DIRECTION_HORIZONTAL},
                                            VpCase{4000, 200, geometric::DIRECTION_HORIZONTAL},
@@ -92,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ProjectiveMatrixOfAVanishingPoint,
                                            VpCase{400, -4000, geometric::DIRECTION_VERTICAL},
                                            VpCase{700, 8000, geometric::DIRECTION_VERTICAL},
                                            VpCase{-2000, -6000, geometric::DIRECTION_VERTICAL},
-                                           VpCase{500, -0.5, geometric::DIRECTION_VERTICAL}));
+                                           VpCase{500, -0.5, geometric::DIRECTION_VERTICAL}),
+                         projective_matrix_of_a_vanishing_point_name);
 
 // Each row: a vanishing point whose coordinate along its direction lies in the image span,
 // or that is not finite.
@@ -105,6 +113,11 @@ TEST_P(ProjectiveMatrixRefused, LeavesTheMatrix) {
     expect_untouched(m);
 }
 
+std::string projective_matrix_refused_name(const ::testing::TestParamInfo<VpCase>& info) {
+    const VpCase& c = info.param;
+    return case_names::join(c.direction, "X", c.x, "Y", c.y);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ProjectiveMatrixRefused,
                          ::testing::Values(VpCase{1000, 300, geometric::DIRECTION_HORIZONTAL},
                                            VpCase{0, 300, geometric::DIRECTION_HORIZONTAL},
@@ -112,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ProjectiveMatrixRefused,
                                            VpCase{5000, 600, geometric::DIRECTION_VERTICAL},
                                            VpCase{5000, 0, geometric::DIRECTION_VERTICAL},
                                            VpCase{std::nan(""), 300, geometric::DIRECTION_HORIZONTAL},
-                                           VpCase{500, -1.0 / 0.0, geometric::DIRECTION_VERTICAL}));
+                                           VpCase{500, -1.0 / 0.0, geometric::DIRECTION_VERTICAL}),
+                         projective_matrix_refused_name);
 
 TEST(ProjectiveMatrix, FarPointGivesNearlyTheIdentity) {
     ProjectiveMatrix m;

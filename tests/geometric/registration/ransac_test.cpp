@@ -17,6 +17,7 @@
 #include "common/image/random_generator.h"
 #include "geometric/registration/general_line_param_estimator.h"
 #include "geometric/registration/geo_ransac_line.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -52,6 +53,11 @@ TEST_P(Choose, CountsSubsetsAndSaturates) {
     EXPECT_EQ(Ransac::choose(c.n, c.k), c.expected);
 }
 
+std::string choose_name(const ::testing::TestParamInfo<ChooseCase>& info) {
+    const ChooseCase& c = info.param;
+    return case_names::join("N", c.n, "K", c.k);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, Choose,
                          ::testing::Values(ChooseCase{2, 2, 1}, ChooseCase{5, 2, 10}, ChooseCase{10, 3, 120},
                                            ChooseCase{7, 0, 1}, ChooseCase{30, 28, 435},
@@ -59,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Choose,
                                            ChooseCase{92683, 2, UINT_MAX},     // 4295022903 does not fit
                                            ChooseCase{UINT_MAX, 1, UINT_MAX},  // exactly the largest
                                            ChooseCase{1000, 500, UINT_MAX},    // the products overflow
-                                           ChooseCase{3, 5, 0}));
+                                           ChooseCase{3, 5, 0}),
+                         choose_name);
 
 // A line estimator that records every subset it is asked to estimate.
 class RecordingEstimator : public GeneralLineParamEstimator<double> {
@@ -166,9 +173,15 @@ TEST_P(RansacInvalidInput, ReturnsZeroAndLeavesTheParameters) {
     EXPECT_TRUE(estimator.subsets.empty());
 }
 
+std::string ransac_invalid_input_name(const ::testing::TestParamInfo<InvalidCase>& info) {
+    const InvalidCase& c = info.param;
+    return case_names::join("Points", c.points, "Probability", c.probability);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, RansacInvalidInput,
                          ::testing::Values(InvalidCase{1, 0.99}, InvalidCase{0, 0.99}, InvalidCase{5, 1.0},
-                                           InvalidCase{5, 0.0}, InvalidCase{5, -0.5}, InvalidCase{5, std::nan("")}));
+                                           InvalidCase{5, 0.0}, InvalidCase{5, -0.5}, InvalidCase{5, std::nan("")}),
+                         ransac_invalid_input_name);
 
 TEST(Ransac, GivenPairsAreTriedFirstInTheirOrder) {
     Points points = line_with_outliers();
@@ -275,8 +288,14 @@ TEST_P(RansacTries, FollowTheShareOfTheBestConsensus) {
 // 29 of 30: trunc(log(0.01) / log(1 - (29/30)^28) + 0.5) = 9 tries. With 14 or 1 votes the
 // wanted number of tries is beyond any 32-bit count (infinite for 1 vote) and all 435
 // subsets are tried: far more than 9 are distinct.
+std::string ransac_tries_name(const ::testing::TestParamInfo<TriesCase>& info) {
+    const TriesCase& c = info.param;
+    return case_names::join("Votes", c.votes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, RansacTries,
-                         ::testing::Values(TriesCase{29, 1, 9}, TriesCase{14, 50, 435}, TriesCase{1, 50, 435}));
+                         ::testing::Values(TriesCase{29, 1, 9}, TriesCase{14, 50, 435}, TriesCase{1, 50, 435}),
+                         ransac_tries_name);
 
 // ---- The driver against a plain, unbounded form of its rule ------------------------------
 

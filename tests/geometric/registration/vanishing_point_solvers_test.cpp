@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "geometric/registration/vanishing_point_candidates.h"
 #include "geometric/registration/vpoint_margin_solver.h"
 #include "geometric/registration/vpoint_ransac_solver.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -94,9 +96,15 @@ TEST_P(SolversOnAPencil, GiveBackTheCommonPoint) {
     EXPECT_EQ(weights, std::vector<double>(5, 0.2));
 }
 
+std::string solvers_on_a_pencil_name(const ::testing::TestParamInfo<PencilCase>& info) {
+    const PencilCase& c = info.param;
+    return case_names::join(c.direction, "Vp", c.vp);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, SolversOnAPencil,
                          ::testing::Values(PencilCase{HORIZONTAL, text_lines, kHorizontalVp},
-                                           PencilCase{VERTICAL, margin_lines, kVerticalVp}));
+                                           PencilCase{VERTICAL, margin_lines, kVerticalVp}),
+                         solvers_on_a_pencil_name);
 
 TEST(RansacSolver, ScalesTheVerticalAgreementDistance) {
     RansacVanishingPointConstrains c;
@@ -281,12 +289,18 @@ TEST_P(MarginWeights, SelectCompactAndNormalise) {
 
 // The least weight kept is (0.25 in float) / 3 = 0.0833; with fewer than two above it all
 // but the lightest (the first of equals) stay.
+std::string margin_weights_name(const ::testing::TestParamInfo<WeightCase>& info) {
+    const WeightCase& c = info.param;
+    return case_names::join("Weights", c.weights);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, MarginWeights,
                          ::testing::Values(WeightCase{{0.5, 0.3, 0.1, 0.1}, {0.5, 0.3, 0.1, 0.1}},
                                            WeightCase{{5, 3, 1, 1}, {0.5, 0.3, 0.1, 0.1}},
                                            WeightCase{{0.9, 0.05, 0.03, 0.02}, {0.9 / 0.98, 0.05 / 0.98, 0.03 / 0.98}},
                                            WeightCase{{0.9, 0.02, 0.06, 0.02}, {0.9 / 0.98, 0.06 / 0.98, 0.02 / 0.98}},
-                                           WeightCase{{0.4, 0.08, 0.4, 0.12}, {0.4 / 0.92, 0.4 / 0.92, 0.12 / 0.92}}));
+                                           WeightCase{{0.4, 0.08, 0.4, 0.12}, {0.4 / 0.92, 0.4 / 0.92, 0.12 / 0.92}}),
+                         margin_weights_name);
 
 TEST(MarginSolver, TwoLinesGiveTheirCrossing) {
     const Lines lines = pencil(kVerticalVp, {{100, 300}, {800, 500}});
@@ -376,11 +390,17 @@ TEST_P(ReferenceDeviation, AcrossTheHalfCircle) {
     EXPECT_NEAR(geometric::calculate_reference_angle_deviation({line}, c.reference, c.direction), c.deviation, 1e-9);
 }
 
+std::string reference_deviation_name(const ::testing::TestParamInfo<ReferenceCase>& info) {
+    const ReferenceCase& c = info.param;
+    return case_names::join(c.direction, "Angle", c.angle, "Reference", c.reference);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ReferenceDeviation,
                          ::testing::Values(ReferenceCase{179, 2, HORIZONTAL, 3}, ReferenceCase{5, 2, HORIZONTAL, 3},
                                            ReferenceCase{179, 178, HORIZONTAL, 1}, ReferenceCase{1, 178, HORIZONTAL, 3},
                                            ReferenceCase{100, 178, HORIZONTAL, 78}, ReferenceCase{92, 88, VERTICAL, 4},
-                                           ReferenceCase{85, 88, VERTICAL, 3}));
+                                           ReferenceCase{85, 88, VERTICAL, 3}),
+                         reference_deviation_name);
 
 TEST(RectifiedDeviation, UnderTheUnitMatrix) {
     geometric::ProjectiveMatrix unit;

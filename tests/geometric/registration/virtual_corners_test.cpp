@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "geometric/registration/corner_calculator_mixed_from_anchor_points.h"
 #include "geometric/registration/corner_calculator_parallel_mixed_projective.h"
 #include "geometric/registration/corner_calculator_projective.h"
 #include "geometric/registration/corner_references.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -37,13 +39,19 @@ TEST_P(VpPosition, FollowsTheGrid) {
     EXPECT_EQ(position, c.position);
 }
 
+std::string vp_position_name(const ::testing::TestParamInfo<PositionCase>& info) {
+    const PositionCase& c = info.param;
+    return case_names::join("X", c.x, "Y", c.y);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, VpPosition,
                          ::testing::Values(PositionCase{-1, -1, 0}, PositionCase{0, -0.5, 1},
                                            PositionCase{999.5, -1, 1}, PositionCase{1000, -1, 2},
                                            PositionCase{-0.5, 0, 3}, PositionCase{0, 0, 4},
                                            PositionCase{999.9, 599.9, 4}, PositionCase{1000, 0, 5},
                                            PositionCase{-1, 600, 6}, PositionCase{0, 600, 7},
-                                           PositionCase{1000, 600, 8}, PositionCase{-1e9, 300, 3}));
+                                           PositionCase{1000, 600, 8}, PositionCase{-1e9, 300, 3}),
+                         vp_position_name);
 
 TEST(VpPosition, NotFiniteHasNone) {
     CornerCalculatorProjective calculator(W, H);
@@ -86,6 +94,11 @@ TEST_P(ReferencePoints, FollowThePositionTables) {
 
 const P TL(0, 0), TR(999, 0), BR(999, 599), BL(0, 599), NONE(-7, -7);
 
+std::string reference_points_name(const ::testing::TestParamInfo<ReferenceCase>& info) {
+    const ReferenceCase& c = info.param;
+    return case_names::join("X", c.x, "Y", c.y);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ReferencePoints,
                          ::testing::Values(ReferenceCase{-5, -5, true, TR, BL, true, BL, TR},        // 0
                                            ReferenceCase{500, -5, false, NONE, NONE, true, TL, TR},  // 1
@@ -95,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ReferencePoints,
                                            ReferenceCase{1000, 300, true, TR, BR, false, NONE, NONE},  // 5
                                            ReferenceCase{-5, 600, true, TL, BR, true, TL, BR},         // 6
                                            ReferenceCase{500, 600, false, NONE, NONE, true, BL, BR},   // 7
-                                           ReferenceCase{1000, 600, true, TR, BL, true, BL, TR}));     // 8
+                                           ReferenceCase{1000, 600, true, TR, BL, true, BL, TR}),
+                         reference_points_name);  // 8
 
 TEST(VirtualCorners, HorizontalPointLeftOfTheImage) {
     CornerCalculatorProjective calculator(W, H);
@@ -181,9 +195,15 @@ TEST_P(NearVerticalSides, AreVerticalOnlyCloseTo90) {
     EXPECT_EQ(corners[3].x == 0.0f, GetParam().vertical);
 }
 
+std::string near_vertical_sides_name(const ::testing::TestParamInfo<AngleCase>& info) {
+    const AngleCase& c = info.param;
+    return case_names::join("Angle", c.angle);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, NearVerticalSides,
                          ::testing::Values(AngleCase{90.0f, true}, AngleCase{89.61f, true}, AngleCase{90.39f, true},
-                                           AngleCase{89.6f, false}, AngleCase{89.0f, false}, AngleCase{90.5f, false}));
+                                           AngleCase{89.6f, false}, AngleCase{89.0f, false}, AngleCase{90.5f, false}),
+                         near_vertical_sides_name);
 
 TEST(AnchorCorners, NearHorizontalSidesAtAnAngle) {
     Corners corners;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
+
+#include "support/case_names.h"
 
 namespace {
 
@@ -111,11 +114,17 @@ TEST_P(HorizontalCheck, AllowsMoreForFarApartLines) {
 }
 
 // 0.65 of the height is 390; beyond it 5 degrees more are allowed (12 + 5, folded 15 + 5).
+std::string horizontal_check_name(const ::testing::TestParamInfo<HorizontalCase>& info) {
+    const HorizontalCase& c = info.param;
+    return case_names::join("First", c.first, "Second", c.second, "Gap", c.gap);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, HorizontalCheck,
                          ::testing::Values(HorizontalCase{1, 14, 300, false}, HorizontalCase{1, 14, 450, true},
                                            HorizontalCase{1, 11.5, 300, true}, HorizontalCase{2, 20, 450, false},
                                            HorizontalCase{10, 175.5, 300, true}, HorizontalCase{10, 171, 300, false},
-                                           HorizontalCase{10, 171, 450, true}, HorizontalCase{10, 170, 450, false}));
+                                           HorizontalCase{10, 171, 450, true}, HorizontalCase{10, 170, 450, false}),
+                         horizontal_check_name);
 
 // Each row: the angles and segment lengths of a left and right side, whether the pair
 // passes, and the disparity kept.
@@ -138,6 +147,11 @@ TEST_P(VerticalCheck, DependsOnLeaningAndLength) {
 }
 
 // Long sides are above 0.3 * 600 = 180 pixels.
+std::string vertical_check_name(const ::testing::TestParamInfo<VerticalCase>& info) {
+    const VerticalCase& c = info.param;
+    return case_names::join("Left", c.left, "Right", c.right, "Lengths", c.leftLength, "_", c.rightLength);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, VerticalCheck,
                          ::testing::Values(VerticalCase{85, 95, 200, 200, true, 0.8f},    // opposite, |-5 + 5|
                                            VerticalCase{90, 95, 50, 50, true, 5.0f},      // 90 leans with any side
@@ -148,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Table, VerticalCheck,
                                            VerticalCase{70, 125, 200, 200, true, 0.8f},   // long, opposite, 15
                                            VerticalCase{62, 95, 200, 200, true, 0.8f},    // long, opposite, 23
                                            VerticalCase{60, 95, 200, 200, false, 25.0f},  // long, opposite, 25
-                                           VerticalCase{60, 88, 200, 200, false, 28.0f}));
+                                           VerticalCase{60, 88, 200, 200, false, 28.0f}),
+                         vertical_check_name);
 
 // Each row: two segment lengths and whether they make a long pair (height 600).
 struct LengthCase {
@@ -164,10 +179,16 @@ TEST_P(LongEdges, ByTheHeight) {
               GetParam().large);
 }
 
+std::string long_edges_name(const ::testing::TestParamInfo<LengthCase>& info) {
+    const LengthCase& c = info.param;
+    return case_names::join("First", c.first, "Second", c.second);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, LongEdges,
                          ::testing::Values(LengthCase{181, 181, true}, LengthCase{180, 239, false},
                                            LengthCase{91, 340, true}, LengthCase{90, 400, false},
-                                           LengthCase{150, 150, false}, LengthCase{200, 220, true}));
+                                           LengthCase{150, 150, false}, LengthCase{200, 220, true}),
+                         long_edges_name);
 
 TEST(BoundingLineSolver, VerticalSearch) {
     VpointBoundingLineSolver solver(W, H);

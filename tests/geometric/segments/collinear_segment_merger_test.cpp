@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "geometric/segments/level_line_angles.h"
 #include "geometric/segments/line_segment_generator.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -78,9 +80,15 @@ TEST_P(MergeGap, JoinsFacingEndsUpToTheGap) {
     EXPECT_DOUBLE_EQ(merged[0].p, merged[0].prec / geometric::kPi);
 }
 
+std::string merge_gap_name(const ::testing::TestParamInfo<GapCase>& info) {
+    const GapCase& c = info.param;
+    return case_names::join("Gap", c.gap);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, MergeGap,
                          ::testing::Values(GapCase{0.0, true}, GapCase{3.0, true}, GapCase{5.0, true},
-                                           GapCase{5.01, false}, GapCase{9.0, false}));
+                                           GapCase{5.01, false}, GapCase{9.0, false}),
+                         merge_gap_name);
 
 TEST_F(CollinearMerge, LengthFilterKeepsExactlyMinLength) {
     parameters_.merge_nfa_check = false;

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include "common/image/kernel_path.h"
+#include "support/case_names.h"
+#include "support/kernel_widths.h"
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
-
-#include "common/image/kernel_path.h"
-#include "support/kernel_widths.h"
 
 namespace {
 
@@ -48,10 +49,16 @@ TEST_P(GaussianSampling, SizesAndLevels) {
     }
 }
 
+std::string gaussian_sampling_name(const ::testing::TestParamInfo<SamplerCase>& info) {
+    const SamplerCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "Scale", c.scale);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, GaussianSampling,
                          ::testing::Values(SamplerCase{100, 60, 0.8, 80, 48}, SamplerCase{101, 61, 0.8, 81, 49},
                                            SamplerCase{40, 30, 0.5, 20, 15}, SamplerCase{20, 10, 1.5, 30, 15},
-                                           SamplerCase{30, 2, 0.8, 24, 2}));
+                                           SamplerCase{30, 2, 0.8, 24, 2}),
+                         gaussian_sampling_name);
 
 class GaussianSamplerPaths : public ::testing::TestWithParam<int> {};
 

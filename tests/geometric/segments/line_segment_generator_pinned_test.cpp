@@ -2,6 +2,7 @@
 // bit patterns of every field of every record, in order. Any change to the arithmetic, to
 // the order of the records or to a single bit of one value fails here.
 #include "geometric/segments/line_segment_generator.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -133,7 +135,12 @@ TEST_P(PinnedRecords, MatchBitForBit) {
     EXPECT_EQ(hash_records(segments), c.hash) << "0x" << std::hex << hash_records(segments);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, PinnedRecords, ::testing::ValuesIn(kCases));
+std::string pinned_records_name(const ::testing::TestParamInfo<PinnedCase>& info) {
+    const PinnedCase& c = info.param;
+    return case_names::join(c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PinnedRecords, ::testing::ValuesIn(kCases), pinned_records_name);
 
 // One detector run over every page in turn, twice, gives each page's pinned records every
 // time, whatever the detector saw before.

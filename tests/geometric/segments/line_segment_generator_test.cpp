@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include "common/image/kernel_path.h"
+#include "support/case_names.h"
+#include "support/kernel_widths.h"
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
-
-#include "common/image/kernel_path.h"
-#include "support/kernel_widths.h"
 
 namespace {
 
@@ -79,12 +80,19 @@ TEST_P(FilledRectangle, GivesItsFourSides) {
     }
 }
 
+std::string filled_rectangle_name(const ::testing::TestParamInfo<RectangleCase>& info) {
+    const RectangleCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "Box", c.left, "_", c.top, "_", c.right, "_",
+                            c.bottom, "Scale", c.scale);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, FilledRectangle,
                          ::testing::Values(RectangleCase{200, 150, 50, 40, 150, 110, 1.0},
                                            RectangleCase{200, 150, 50, 40, 150, 110, 0.8},
                                            RectangleCase{120, 300, 13, 21, 97, 260, 1.0},
                                            RectangleCase{120, 300, 13, 21, 97, 260, 0.8},
-                                           RectangleCase{64, 64, 10, 10, 50, 54, 0.5}));
+                                           RectangleCase{64, 64, 10, 10, 50, 54, 0.5}),
+                         filled_rectangle_name);
 
 // Each row: width, height, scale. No gradient, or too few pixels: nothing, and no access
 // outside the image (the sanitizer build watches).
@@ -103,11 +111,17 @@ TEST_P(NothingToFind, UniformImageGivesNoSegments) {
     }
 }
 
+std::string nothing_to_find_name(const ::testing::TestParamInfo<BlankCase>& info) {
+    const BlankCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "Scale", c.scale);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, NothingToFind,
                          ::testing::Values(BlankCase{0, 0, 1.0}, BlankCase{1, 1, 1.0}, BlankCase{1, 1, 0.8},
                                            BlankCase{1, 40, 1.0}, BlankCase{40, 1, 0.8}, BlankCase{2, 2, 1.0},
                                            BlankCase{2, 2, 0.8}, BlankCase{3, 3, 0.5}, BlankCase{100, 80, 1.0},
-                                           BlankCase{100, 80, 0.8}));
+                                           BlankCase{100, 80, 0.8}),
+                         nothing_to_find_name);
 
 // Random noise holds no structure: the a contrario test admits about one false detection
 // per image on average, so a handful of noise images give almost nothing.

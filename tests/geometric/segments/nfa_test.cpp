@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "geometric/segments/level_line_angles.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -29,9 +31,15 @@ TEST_P(NumberOfTests, AndMinimalRegion) {
 }
 
 // 5 (log10 W + log10 H) / 2 + log10 11; minimal region trunc(logNT / -log10 0.125).
+std::string number_of_tests_name(const ::testing::TestParamInfo<TestsCase>& info) {
+    const TestsCase& c = info.param;
+    return case_names::join("Width", c.width, "Height", c.height, "MinRegion", c.min_region);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, NumberOfTests,
                          ::testing::Values(TestsCase{1000, 1000, 16.0414, 17}, TestsCase{2, 2, 2.5465, 2},
-                                           TestsCase{1984, 2807, 17.9059, 19}, TestsCase{100, 1, 6.0414, 6}));
+                                           TestsCase{1984, 2807, 17.9059, 19}, TestsCase{100, 1, 6.0414, 6}),
+                         number_of_tests_name);
 
 // -log10 of NT times the binomial tail, summed term by term in long double.
 double exact_nfa(int n, int k, double p, double log_nt) {
@@ -64,11 +72,17 @@ TEST_P(BinomialTail, MatchesTheExactTailWithinItsStoppingBound) {
     EXPECT_LE(got, want + std::log10(1.0 + 0.1 * std::fabs(got)) + 1e-6) << c.n << " " << c.k;
 }
 
+std::string binomial_tail_name(const ::testing::TestParamInfo<NfaCase>& info) {
+    const NfaCase& c = info.param;
+    return case_names::join("N", c.n, "K", c.k, "P", c.p);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, BinomialTail,
                          ::testing::Values(NfaCase{20, 19, 0.125}, NfaCase{20, 10, 0.125}, NfaCase{20, 1, 0.125},
                                            NfaCase{100, 60, 0.125}, NfaCase{100, 13, 0.125}, NfaCase{400, 120, 0.125},
                                            NfaCase{3000, 900, 0.0625}, NfaCase{50, 45, 7.0 / 180.0},
-                                           NfaCase{8, 3, 0.5}));
+                                           NfaCase{8, 3, 0.5}),
+                         binomial_tail_name);
 
 TEST(BinomialTail, TrivialCases) {
     EXPECT_EQ(calculate_nfa(0, 0, 0.125, 3.5), -3.5);
