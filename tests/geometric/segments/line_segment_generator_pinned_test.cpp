@@ -1,6 +1,11 @@
 // The detector's records on synthetic pages, pinned bit for bit: a count and a hash of the
 // bit patterns of every field of every record, in order. Any change to the arithmetic, to
-// the order of the records or to a single bit of one value fails here.
+// the order of the records or to a single bit of one value fails here, and the failure names
+// the first record that changed, from the hash of each record kept in pinned_records.txt.
+//
+// New pins, after a change that is meant to move the records: run the test executable with
+// OVELIN_PRINT_PINS=1 in the environment; it prints each page's table row (count and hash)
+// and its line of record hashes for pinned_records.txt.
 #include "geometric/segments/line_segment_generator.h"
 #include "support/case_names.h"
 
@@ -8,8 +13,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,21 +81,83 @@ Page make_page(int width, int height, std::uint32_t seed, int noise, double degr
     return page;
 }
 
-std::uint64_t hash_records(const std::vector<LineSegmentRect>& segments) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const LineSegmentRect& rect : segments) {
-        const double fields[12] = {rect.x1, rect.y1,    rect.x2,   rect.y2, rect.width,  rect.x,
-                                   rect.y,  rect.theta, rect.prec, rect.p,  rect.length, rect.log_nfa};
-        for (const double field : fields) {
-            std::uint64_t bits;
-            std::memcpy(&bits, &field, sizeof bits);
-            for (int byte = 0; byte < 8; ++byte) {
-                hash ^= (bits >> (8 * byte)) & 0xffu;
-                hash *= 1099511628211ull;
-            }
+// The twelve fields of a record, in the order they are hashed.
+void fields_of(const LineSegmentRect& rect, double (&fields)[12]) {
+    const double values[12] = {rect.x1, rect.y1,    rect.x2,   rect.y2, rect.width,  rect.x,
+                               rect.y,  rect.theta, rect.prec, rect.p,  rect.length, rect.log_nfa};
+    std::memcpy(fields, values, sizeof values);
+}
+
+void hash_record_into(const LineSegmentRect& rect, std::uint64_t& hash) {
+    double fields[12];
+    fields_of(rect, fields);
+    for (const double field : fields) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &field, sizeof bits);
+        for (int byte = 0; byte < 8; ++byte) {
+            hash ^= (bits >> (8 * byte)) & 0xffu;
+            hash *= 1099511628211ull;
         }
     }
+}
+
+constexpr std::uint64_t kHashStart = 14695981039346656037ull;
+
+std::uint64_t hash_records(const std::vector<LineSegmentRect>& segments) {
+    std::uint64_t hash = kHashStart;
+    for (const LineSegmentRect& rect : segments) hash_record_into(rect, hash);
     return hash;
+}
+
+std::vector<std::uint64_t> record_hashes(const std::vector<LineSegmentRect>& segments) {
+    std::vector<std::uint64_t> hashes;
+    for (const LineSegmentRect& rect : segments) {
+        std::uint64_t hash = kHashStart;
+        hash_record_into(rect, hash);
+        hashes.push_back(hash);
+    }
+    return hashes;
+}
+
+// The record hashes of each page, by page name, from pinned_records.txt: a line a page, the
+// name, a tab, and the hashes in hexadecimal.
+const std::map<std::string, std::vector<std::uint64_t>>& pinned_record_hashes() {
+    static const std::map<std::string, std::vector<std::uint64_t>> pins = [] {
+        std::map<std::string, std::vector<std::uint64_t>> read;
+        std::ifstream in(std::string(OVELIN_SOURCE_DIR) + "/tests/geometric/segments/pinned_records.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::size_t tab = line.find('\t');
+            if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+            std::istringstream hashes(line.substr(tab + 1));
+            std::vector<std::uint64_t>& list = read[line.substr(0, tab)];
+            std::uint64_t hash;
+            while (hashes >> std::hex >> hash) list.push_back(hash);
+        }
+        return read;
+    }();
+    return pins;
+}
+
+// Where the records first differ from the pinned ones, and how; empty when they agree.
+std::string first_change(const std::vector<LineSegmentRect>& segments, const std::vector<std::uint64_t>& pinned) {
+    const std::vector<std::uint64_t> hashes = record_hashes(segments);
+    std::ostringstream out;
+    for (std::size_t i = 0; i < hashes.size() || i < pinned.size(); ++i) {
+        if (i < hashes.size() && i < pinned.size() && hashes[i] == pinned[i]) continue;
+        if (i >= hashes.size()) {
+            out << "record " << i << " and the " << pinned.size() - i - 1 << " after it are missing";
+        } else {
+            double fields[12];
+            fields_of(segments[i], fields);
+            out.precision(17);
+            out << "record " << i << (i < pinned.size() ? " changed" : " is new") << ": x1 y1 x2 y2 width x y theta "
+                << "prec p length log_nfa =";
+            for (const double field : fields) out << " " << field;
+        }
+        return out.str();
+    }
+    return {};
 }
 
 // Each row: page, detector settings, and the count and hash the detector gives.
@@ -131,8 +204,19 @@ TEST_P(PinnedRecords, MatchBitForBit) {
     LineSegmentGenerator detector;
     configure(c, detector);
     const std::vector<LineSegmentRect> segments = run(detector, page);
+    if (std::getenv("OVELIN_PRINT_PINS") != nullptr) {
+        std::cout << "pin row: " << c.count << " -> " << segments.size() << "u, 0x" << std::hex << std::setw(16)
+                  << std::setfill('0') << hash_records(segments) << std::dec << "ull\n"
+                  << "pinned_records.txt:\n"
+                  << c.name << "\t" << std::hex;
+        for (const std::uint64_t hash : record_hashes(segments)) std::cout << hash << " ";
+        std::cout << std::dec << "\n";
+    }
     EXPECT_EQ(segments.size(), c.count);
     EXPECT_EQ(hash_records(segments), c.hash) << "0x" << std::hex << hash_records(segments);
+    const auto pinned = pinned_record_hashes().find(c.name);
+    ASSERT_NE(pinned, pinned_record_hashes().end()) << "pinned_records.txt has no line for " << c.name;
+    EXPECT_EQ(first_change(segments, pinned->second), "");
 }
 
 std::string pinned_records_name(const ::testing::TestParamInfo<PinnedCase>& info) {
