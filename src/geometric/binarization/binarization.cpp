@@ -3,13 +3,14 @@
 #include <boost/make_shared.hpp>
 
 #include "common/image/geometricexception.h"
+#include "geometric/binarization/binarization_messages.h"
 #include "geometric/morphology/geo_despeckle.h"
 
 namespace geometric {
 
 Binarization::Binarization(const common::Image* input, common::BasicImage* output)
     : input_(input), output_(output), despeckle_(true) {
-    if (output == nullptr) throw Geometricexception("the output image is empty");
+    if (output == nullptr) throw Geometricexception(binarization_messages::kOutputMissing);
 }
 
 Binarization::Binarization() : input_(nullptr), output_(nullptr), despeckle_(true) {}
@@ -17,8 +18,8 @@ Binarization::Binarization() : input_(nullptr), output_(nullptr), despeckle_(tru
 Binarization::~Binarization() = default;
 
 bool Binarization::run_binarization() {
-    if (output_ == nullptr) throw Geometricexception("the output image is empty");
-    if (input_ == nullptr) throw Geometricexception("the input image is empty");
+    if (output_ == nullptr) throw Geometricexception(binarization_messages::kOutputMissing);
+    if (input_ == nullptr) throw Geometricexception(binarization_messages::kInputMissing);
 
     greyImage_ = boost::make_shared<common::BasicImage>(*input_);
     if (input_->image_type() == common::IMAGE_BINARY) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/image/geometricexception.h"
+#include "geometric/binarization/binarization_messages.h"
 
 namespace geometric {
 
@@ -33,13 +34,13 @@ void build_integral_images(const common::Image& grey, double* sums, double* squa
 
 void compute_local_statistics(const common::Image& grey, Image<double>& mean, Image<double>& deviation) {
     if (mean.window_width() < 1 || mean.window_height() < 1) {
-        throw Geometricexception("The window size must be at least 1");
+        throw Geometricexception(binarization_messages::kWindowBelowOne);
     }
     const int width = grey.width();
     const int height = grey.height();
     if (mean.width() != width || mean.height() != height || deviation.width() != width ||
         deviation.height() != height) {
-        throw Geometricexception("the statistics matrices must have the page's size");
+        throw Geometricexception(binarization_messages::kStatisticsNotOfPageSize);
     }
     if (width <= 0 || height <= 0) return;
     const int hx = mean.window_width() / 2;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/image/geometricexception.h"
+#include "geometric/binarization/binarization_messages.h"
 #include "geometric/binarization/local_statistics.h"
 
 namespace geometric {
@@ -22,14 +23,14 @@ void binarize_row_with_thresholds(int y, const unsigned char* grey, const double
 
 void threshold_by_local_statistics(const common::Image& grey, common::BasicImage& output, char mode, double k,
                                    int windowWidth, int windowHeight, Image<double>* surface) {
-    if (mode != 's' && mode != 'w') throw Geometricexception("unknown local threshold mode");
+    if (mode != 's' && mode != 'w') throw Geometricexception(binarization_messages::kUnknownThresholdMode);
     const int width = grey.width();
     const int height = grey.height();
     if (output.image_type() != common::IMAGE_BINARY || output.width() != width || output.height() != height) {
-        throw Geometricexception("the output must be a binary image of the page's size");
+        throw Geometricexception(binarization_messages::kOutputNotBinaryOfPageSize);
     }
     if (surface != nullptr && (surface->width() != width || surface->height() != height)) {
-        throw Geometricexception("the threshold surface must have the page's size");
+        throw Geometricexception(binarization_messages::kThresholdSurfaceNotOfPageSize);
     }
     Image<double> mean(width, height, windowWidth, windowHeight);
     Image<double> deviation(width, height, windowWidth, windowHeight);

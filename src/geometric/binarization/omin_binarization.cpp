@@ -15,6 +15,7 @@
 
 #include "common/image/bit_tables.h"
 #include "common/image/geometricexception.h"
+#include "geometric/binarization/binarization_messages.h"
 #include "geometric/binarization/local_statistics.h"
 #include "geometric/components/blob_scale_image.h"
 #include "geometric/components/connected_component_calculator.h"
@@ -81,16 +82,16 @@ OminBinarization::ScaleWindow OminBinarization::scale_window(int characterSize, 
 
 bool OminBinarization::run_binarization_imp(common::Image* grey) {
     if (grey == nullptr || grey->image_type() != common::IMAGE_GRAY) {
-        throw Geometricexception("the multi-scale binarization needs a grey image");
+        throw Geometricexception(binarization_messages::kMultiScaleNeedsGrey);
     }
-    if (output_ == nullptr) throw Geometricexception("the output image is empty");
+    if (output_ == nullptr) throw Geometricexception(binarization_messages::kOutputMissing);
     if (output_->image_type() != common::IMAGE_BINARY || output_->width() != grey->width() ||
         output_->height() != grey->height()) {
-        throw Geometricexception("the output image must be a binary image of the page's size");
+        throw Geometricexception(binarization_messages::kOutputNotBinaryOfPageSize);
     }
     adjust_parameters_from_inputs(grey);
     if (ominPara_.firstScale_ < 0 || ominPara_.firstScale_ > OminPara::kCoarsestScale) {
-        throw Geometricexception("the first scale must lie between 0 and 4");
+        throw Geometricexception(binarization_messages::kFirstScaleOutOfRange);
     }
     create_image_pyramid(grey);
     estimate_window_size(*grey);

@@ -13,6 +13,7 @@
 
 #include "common/image/bit_tables.h"
 #include "common/image/geometricexception.h"
+#include "geometric/binarization/binarization_messages.h"
 #include "geometric/filters/window_sums.h"
 
 namespace geometric {
@@ -158,7 +159,7 @@ float QuickSauvolaWorker::table_root(float variance) const {
 
 bool QuickSauvolaWorker::run() {
     if (input_->image_type() != common::IMAGE_GRAY) {
-        throw Geometricexception("the fast Sauvola binarization needs a grey page");
+        throw Geometricexception(binarization_messages::kFastSauvolaNeedsGrey);
     }
     const int width = input_->width();
     const int height = input_->height();
@@ -176,9 +177,9 @@ bool QuickSauvolaWorker::run() {
 void QuickSauvolaWorker::compute_integral_statistics(unsigned char* pixels, unsigned char* output, int width,
                                                      int height, int window, float k, int darkLimit, int brightLimit,
                                                      bool wideMargin, common::KernelPath path) {
-    if (window < 1) throw Geometricexception("The window size must be at least 1");
+    if (window < 1) throw Geometricexception(binarization_messages::kWindowBelowOne);
     const int smaller = std::min(width, height);
-    if (window > smaller) throw Geometricexception(" The window size is too large");
+    if (window > smaller) throw Geometricexception(binarization_messages::kWindowTooLarge);
     const int even = window + (window & 1);
     int v = wideMargin ? window : even;
     int B = wideMargin ? 4 * window : even;
@@ -186,7 +187,7 @@ void QuickSauvolaWorker::compute_integral_statistics(unsigned char* pixels, unsi
         v = even;
         B = even;
     }
-    if (smaller < 2 * B) throw Geometricexception(" The window size is too large");
+    if (smaller < 2 * B) throw Geometricexception(binarization_messages::kWindowTooLarge);
     // Windows of up to 181 x 181 pixels keep their sums below 2^31: 32-bit cells serve.
     if (v <= 181) {
         threshold_page<std::uint32_t>(pixels, output, width, height, v, B, k, darkLimit, brightLimit, path);
@@ -212,7 +213,7 @@ void QuickSauvolaWorker::threshold_page(const unsigned char* pixels, unsigned ch
     const std::size_t cells = (static_cast<std::size_t>(ring) + lead) * ring_cells;
     HeapBlock<Cell> sums(static_cast<Cell*>(std::calloc(cells, sizeof(Cell))));
     HeapBlock<Cell> squares(static_cast<Cell*>(std::calloc(cells, sizeof(Cell))));
-    if (!sums || !squares) throw Geometricexception("Allocating memory failed!");
+    if (!sums || !squares) throw Geometricexception(binarization_messages::kAllocationFailed);
 
     auto sum_row = [&](int r) { return sums.get() + static_cast<std::size_t>(r % ring) * ring_cells + lead; };
     auto square_row = [&](int r) { return squares.get() + static_cast<std::size_t>(r % ring) * ring_cells + lead; };
@@ -339,12 +340,12 @@ void QuickSauvolaWorker::threshold_page(const unsigned char* pixels, unsigned ch
 }
 
 void QuickSauvolaWorker::smooth_with_weight(unsigned char* pixels, int width, int height, int weight) {
-    if (weight < 0) throw Geometricexception("Wrong weighting parameter for smoothing");
+    if (weight < 0) throw Geometricexception(binarization_messages::kWrongSmoothingWeight);
     // Narrower or lower pages have no neighbours on one side to smooth with.
     if (width < 2 || height < 2) return;
     const std::size_t row_cells = static_cast<std::size_t>(width);
     HeapBlock<std::int32_t> buffer(static_cast<std::int32_t*>(std::calloc(3 * row_cells, sizeof(std::int32_t))));
-    if (!buffer) throw Geometricexception("Locating error failed!");
+    if (!buffer) throw Geometricexception(binarization_messages::kSmoothingAllocationFailed);
     // The three-neighbour sums of row r, taken before row r is smoothed, live in slot r mod 3.
     auto slot = [&](int r) { return buffer.get() + static_cast<std::size_t>(r % 3) * row_cells; };
     auto row = [&](int r) { return pixels + static_cast<std::size_t>(r) * row_cells; };
