@@ -10,6 +10,8 @@
 
 namespace {
 
+using bench::kSlowMinTime;
+
 template <typename Method>
 void run_method(benchmark::State& state) {
     const common::BasicImage page = bench::make_grey_text_page();
@@ -19,20 +21,19 @@ void run_method(benchmark::State& state) {
         benchmark::DoNotOptimize(method.run_binarization());
         benchmark::ClobberMemory();
     }
-    state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(page.width()) * page.height() / 1e6,
-                                                 benchmark::Counter::kIsIterationInvariantRate);
+    bench::set_pixel_rate(state, page);
 }
 
 void BM_FastSauvola(benchmark::State& state) { run_method<geometric::SauvolaBinarization>(state); }
-BENCHMARK(BM_FastSauvola)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastSauvola)->Unit(benchmark::kMillisecond)->MinTime(kSlowMinTime);
 
 void BM_Otsu(benchmark::State& state) { run_method<geometric::OtsuBinarization>(state); }
 BENCHMARK(BM_Otsu)->Unit(benchmark::kMillisecond);
 
 void BM_SauvolaOriginal(benchmark::State& state) { run_method<geometric::SauvolaBinarizationOriginal>(state); }
-BENCHMARK(BM_SauvolaOriginal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SauvolaOriginal)->Unit(benchmark::kMillisecond)->MinTime(kSlowMinTime);
 
 void BM_WolfOriginal(benchmark::State& state) { run_method<geometric::WolfBinarizationOriginal>(state); }
-BENCHMARK(BM_WolfOriginal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WolfOriginal)->Unit(benchmark::kMillisecond)->MinTime(kSlowMinTime);
 
 }  // namespace

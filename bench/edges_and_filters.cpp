@@ -12,10 +12,9 @@
 
 namespace {
 
-void count_pixels(benchmark::State& state, const common::Image& page) {
-    state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(page.width()) * page.height() / 1e6,
-                                                 benchmark::Counter::kIsIterationInvariantRate);
-}
+using bench::kSlowMinTime;
+
+void count_pixels(benchmark::State& state, const common::Image& page) { bench::set_pixel_rate(state, page); }
 
 // Thresholds as the corner search picks them for an unsmoothed page: 0.05 and 0.1 of the
 // mean grey level.
@@ -33,7 +32,7 @@ void BM_CannyA4(benchmark::State& state) {
     }
     count_pixels(state, page);
 }
-BENCHMARK(BM_CannyA4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CannyA4)->Unit(benchmark::kMillisecond)->MinTime(kSlowMinTime);
 
 template <void (*Filter)(const common::Image&, common::BasicImage&, int, int)>
 void average_filter(benchmark::State& state) {

@@ -52,9 +52,9 @@ public:
 };
 
 void set_point_rate(benchmark::State& state, const ContourPoints& points) {
-    state.counters["Mpoints/s"] =
-        benchmark::Counter(static_cast<double>(points.xs.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["points"] = static_cast<double>(points.xs.size());
+    state.counters["points"] =
+        benchmark::Counter(static_cast<double>(points.xs.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["contour_points"] = static_cast<double>(points.xs.size());
 }
 
 void BM_HoughVotingA4(benchmark::State& state) {

@@ -7,6 +7,8 @@
 
 namespace {
 
+using bench::kSlowMinTime;
+
 // The text page with a dark border frame 40 pixels in, a table of rules over its middle and
 // a few rules across the text.
 common::BasicImage make_ruled_page() {
@@ -39,10 +41,9 @@ void BM_LineSegmentDetector(benchmark::State& state) {
         clean_lines(lines);
     }
     destroy_lsd(detector);
-    state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(page.width()) * page.height() / 1e6,
-                                                 benchmark::Counter::kIsIterationInvariantRate);
+    bench::set_pixel_rate(state, page);
     state.counters["segments"] = count;
 }
-BENCHMARK(BM_LineSegmentDetector)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineSegmentDetector)->Unit(benchmark::kMillisecond)->MinTime(kSlowMinTime);
 
 }  // namespace

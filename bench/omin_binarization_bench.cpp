@@ -7,6 +7,8 @@
 
 namespace {
 
+using bench::kSlowMinTime;
+
 void BM_OminBinarization(benchmark::State& state) {
     const common::BasicImage page = bench::make_grey_text_page();
     common::BasicImage output;
@@ -17,6 +19,6 @@ void BM_OminBinarization(benchmark::State& state) {
     }
     bench::set_pixel_rate(state, page);
 }
-BENCHMARK(BM_OminBinarization)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OminBinarization)->Unit(benchmark::kMillisecond)->MinTime(kSlowMinTime);
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 namespace {
 
+using bench::kSlowMinTime;
+
 using bench::set_pixel_rate;
 
 void BM_AreaPageanalysisA4(benchmark::State& state) {
@@ -33,6 +35,6 @@ void BM_AprioriPageanalysisA4(benchmark::State& state) {
     }
     set_pixel_rate(state, page);
 }
-BENCHMARK(BM_AprioriPageanalysisA4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AprioriPageanalysisA4)->Unit(benchmark::kMillisecond)->MinTime(kSlowMinTime);
 
 }  // namespace

@@ -14,10 +14,15 @@ namespace bench {
 constexpr int kA4Width = 2480;
 constexpr int kA4Height = 3508;
 
-// Reports the page's pixels per second as "Mpx/s", the figure every benchmark is read by.
+// Seconds a benchmark of a tenth of a second or more runs for, so that its figure rests on
+// tens of iterations instead of one or two.
+constexpr double kSlowMinTime = 2.0;
+
+// Reports the page's pixels per second as the counter "pixels" (printed as a rate with its
+// own prefix, "pixels=96.8M/s"), the figure every benchmark is read by.
 inline void set_pixel_rate(benchmark::State& state, const common::Image& page) {
-    state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(page.width()) * page.height() / 1e6,
-                                                 benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pixels"] = benchmark::Counter(static_cast<double>(page.width()) * page.height(),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Deterministic 32-bit generator for page content.

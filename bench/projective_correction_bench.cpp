@@ -11,6 +11,8 @@
 
 namespace {
 
+using bench::kSlowMinTime;
+
 constexpr int kPhotoWidth = 4000;
 constexpr int kPhotoHeight = 3000;
 
@@ -33,8 +35,8 @@ void page_size(int& width, int& height) {
 }
 
 void set_output_rate(benchmark::State& state, int width, int height) {
-    state.counters["Mpx/s"] =
-        benchmark::Counter(static_cast<double>(width) * height / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pixels"] =
+        benchmark::Counter(static_cast<double>(width) * height, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Into a host buffer of the page's size, as the flat functions do.
@@ -54,10 +56,10 @@ void correct_photo(benchmark::State& state, common::ImageType type) {
 }
 
 void BM_ProjectiveCorrectionColour(benchmark::State& state) { correct_photo(state, common::IMAGE_RGB); }
-BENCHMARK(BM_ProjectiveCorrectionColour)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectiveCorrectionColour)->Unit(benchmark::kMillisecond)->MinTime(kSlowMinTime);
 
 void BM_ProjectiveCorrectionGrey(benchmark::State& state) { correct_photo(state, common::IMAGE_GRAY); }
-BENCHMARK(BM_ProjectiveCorrectionGrey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectiveCorrectionGrey)->Unit(benchmark::kMillisecond)->MinTime(kSlowMinTime);
 
 // One read and write of every byte of a colour page the size of the corrected page.
 void BM_ColourCopyPass(benchmark::State& state) {
