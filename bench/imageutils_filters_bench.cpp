@@ -33,8 +33,8 @@ common::Matrix page_band() {
 void convolve_band(benchmark::State& state, const common::Matrix& kernel) {
     const common::Matrix band = page_band();
     for (auto _ : state) benchmark::DoNotOptimize(common::convolve(band, kernel));
-    state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(band.size() * band[0].size()) / 1e6,
-                                                 benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pixels"] = benchmark::Counter(static_cast<double>(band.size() * band[0].size()),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_ConvolveBandSquare7(benchmark::State& state) {
