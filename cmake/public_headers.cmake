@@ -12,6 +12,10 @@
 # Sets out_var to the public headers of source_dir, as paths relative to it.
 function(ovelin_collect_public_headers source_dir out_var)
   file(GLOB_RECURSE all_headers RELATIVE ${source_dir} CONFIGURE_DEPENDS ${source_dir}/*.h)
+  # Which headers are public follows from their contents: an edited header configures anew.
+  foreach(header IN LISTS all_headers)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source_dir}/${header})
+  endforeach()
   set(public "")
   set(pending "")
   foreach(header IN LISTS all_headers)
@@ -49,6 +53,13 @@ endfunction()
 # Stages each public header into staged_dir/ovelin with its includes of ours made <ovelin/...>;
 # target_name builds them all.
 function(ovelin_stage_public_headers source_dir staged_dir target_name headers_var)
+  # A header staged before that is no longer public leaves the staging folder.
+  file(GLOB_RECURSE earlier RELATIVE ${staged_dir}/ovelin ${staged_dir}/ovelin/*)
+  foreach(header IN LISTS earlier)
+    if(NOT header IN_LIST ${headers_var})
+      file(REMOVE ${staged_dir}/ovelin/${header})
+    endif()
+  endforeach()
   set(staged "")
   foreach(header IN LISTS ${headers_var})
     set(output ${staged_dir}/ovelin/${header})

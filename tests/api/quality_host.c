@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "api/ovelin.h"
+#include <ovelin/api/ovelin.h>
 
 enum { W = 320, H = 120 };
 

@@ -8,7 +8,6 @@
 #pragma once
 
 #include "api/ovelin_export.h"
-#include "common/image/bit_tables.h"
 
 namespace geometric {
 
@@ -16,7 +15,7 @@ class OVELIN_API BinaryImageOperator {
 public:
     // Bit x of the row is clear (white). Inline: the probes below call it per pixel.
     static bool is_background_pixel(int x, const unsigned char* row) {
-        return (row[x >> 3] & common::bits::kSetMask[x & 7]) == 0;
+        return (row[x >> 3] & (0x80u >> (x & 7))) == 0;
     }
     // Any of the count bits from bit x on is set; false for count <= 0. A byte at a time.
     static bool check_black_run(const unsigned char* row, int x, int count);
