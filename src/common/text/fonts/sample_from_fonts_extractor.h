@@ -9,6 +9,7 @@
 // operation says.
 #pragma once
 
+#include <array>
 #include <boost/filesystem/path.hpp>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
@@ -36,6 +37,10 @@ public:
     using GlyphCharacterMap = std::unordered_map<std::uint32_t, WideChar>;
     // The x kernel (a column) and the y kernel (a row) of a Gaussian blur.
     using KernelPair = std::pair<Matrix, Matrix>;
+    // x max, y max, x min, y min in pixels from the pen origin, y up (the baseline is y = 0).
+    using FontBox = std::array<double, 4>;
+    // right, bottom, left, top (x end, y end, x begin, y begin) in image pixels, y down.
+    using ImageBox = std::array<double, 4>;
 
     // A FreeType library, the base substitution driver, 300 dpi, the random engine at state 0.
     // Throws the plain text "error while initializing free-type library".
@@ -156,6 +161,65 @@ public:
                                                           double jitter_distance, double jitter_ratio, bool oblique,
                                                           double black_ratio_factor);
 
+    // ---- Measurement (glyph_run_measurement.cpp) ---------------------------------------------
+    // Metrics are FreeType's 26.6 values in whole pixels, truncated toward zero. Glyphs that
+    // cannot be loaded throw std::string "error in FT_Load_Glyph, code=<code>"; errors of face
+    // loading and glyph choice pass through.
+    //
+    // The extent of the run from its first glyph's ink to its last glyph's advance (advance_extent)
+    // or ink, spacing added after each glyph that advances, the run's offsets added where it has
+    // them. All zero for an empty run.
+    FontBox glyph_run_box(const GlyphRun& run, std::uint32_t points, const WideString& font_key, int spacing,
+                          bool advance_extent);
+    // One image box per glyph, in the image a line of these glyphs needs (its height and width,
+    // the pen origin at origin, the pen's end at end); slanted by 0.2 when oblique. A blur sigma
+    // other than 0 moves every box and widens the image by trunc(2 sigma + 1) on each side. An
+    // empty run gives no boxes and writes no output.
+    std::vector<ImageBox> measure_glyph_run(const std::vector<std::uint32_t>& glyphs, std::uint32_t points,
+                                            const WideString& font_key, double blur_sigma, bool oblique, int spacing,
+                                            double origin[2], double end[2], double& height, double& width);
+    // The box of a vertical line of the run: (glyphs x line height, maximum advance, 0, 0).
+    FontBox glyph_run_line_box(const GlyphRun& run, std::uint32_t points, const WideString& font_key);
+    // pick_glyph's glyph for c and, when there is one, its box (horizontal: from the pen origin;
+    // vertical: from the vertical origin) and advances in exact 1/64 pixels; 0 leaves the outputs.
+    std::uint32_t character_metrics(WideChar c, std::uint32_t points, const WideString& font_key, FontBox& box,
+                                    double& horizontal_advance, double& vertical_advance, bool lenient,
+                                    bool horizontal);
+    // character_metrics, and the glyph's plain sample (bold as asked); empty when there is no glyph.
+    boost::shared_ptr<BasicImage> character_metrics_and_sample(WideChar c, std::uint32_t points,
+                                                               const WideString& font_key, FontBox& box,
+                                                               double& horizontal_advance, double& vertical_advance,
+                                                               bool lenient, bool horizontal, bool bold);
+    // The sample in a 300 dpi image that also holds the pen origin, with the vertical axis through
+    // the origin and the baseline drawn in black; empty when there is no glyph or sample.
+    boost::shared_ptr<BasicImage> character_box_image(WideChar c, std::uint32_t points, const WideString& font_key,
+                                                      bool lenient);
+
+    // ---- Text lines (text_line_rendering.cpp) -------------------------------------------------
+    // A line of the run in a new binary image at 300 dpi, or an empty pointer for an empty run,
+    // an extent of no height or width (outputs then untouched), or a blur that leaves no black.
+    // Horizontal (direction other than 1 and 3): glyphs kerned and placed on the baseline at row
+    // start[1], the pen running from start to end; one box per glyph, a run of spaces from one
+    // space repeated space_repetition times merged into one box; the underline at the font's
+    // position. Then bold (one pixel grown on every side), jitter, the black-ratio change and the
+    // blur as for character samples. Directions 1 and 3 give render_vertical_text_line's strip.
+    boost::shared_ptr<BasicImage> render_text_line(const GlyphRun& run, std::uint32_t points, bool bold,
+                                                   const WideString& font_key, double blur_sigma, int jitter_distance,
+                                                   double jitter_ratio, bool oblique, double black_ratio_factor,
+                                                   double black_ratio_blur_strength, int spacing, int space_repetition,
+                                                   bool underline, double start[2], double end[2],
+                                                   std::vector<ImageBox>& boxes, int direction);
+    // A vertical line as a horizontal strip of glyphs turned a quarter turn counter-clockwise
+    // (their tops to the left), each centred on the strip's middle row and advanced by the line
+    // height (a glyph without ink by its own height); the caller turns it upright. oblique has no
+    // effect. The underline runs along the strip at the font's position below row start[1].
+    boost::shared_ptr<BasicImage> render_vertical_text_line(const GlyphRun& run, std::uint32_t points, bool bold,
+                                                            const WideString& font_key, double blur_sigma,
+                                                            int jitter_distance, double jitter_ratio, bool oblique,
+                                                            double black_ratio_factor, double black_ratio_blur_strength,
+                                                            int spacing, bool underline, double start[2],
+                                                            double end[2]);
+
     const RandomEngine& random_engine() const { return randomEngine_; }
 
 private:
@@ -168,6 +232,10 @@ private:
     // The binary image blurred with the Gaussian of sigma in a grey image trunc(2 sigma + 1)
     // larger on every side and thresholded at 128; empty when no black pixel is left.
     boost::shared_ptr<BasicImage> blur_and_threshold(const BasicImage& image, double sigma);
+    // The degradations of a rendered line, in order: bold, jitter, black-ratio change, blur.
+    boost::shared_ptr<BasicImage> finish_line(boost::shared_ptr<BasicImage> image, bool bold, double blur_sigma,
+                                              int jitter_distance, double jitter_ratio, double black_ratio_factor,
+                                              double black_ratio_blur_strength);
 
     boost::shared_ptr<FreeTypeLibrary> library_;
     boost::shared_ptr<GSUB_driver> gsubDriver_;

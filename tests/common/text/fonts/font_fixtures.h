@@ -41,4 +41,26 @@ inline const char* bitmap_font_text() {
 // 24 points at 300 dpi: 100 pixels to the em of a tiny font, 10 units a pixel.
 constexpr unsigned kTinyPoints = 24;
 
+// A tiny font of known metrics, in pixels at kTinyPoints (x bearing, width, y bearing, height,
+// advance): 'A' 10, 40, 70, 70, 60; ' ' blank, advance 25; U+0301 a mark -15, 10, 30, 20,
+// advance 0; 'g' 5, 30, 50, 70, 40 (20 below the baseline); 'j' -10, 30, 70, 90, 25; 'W' 0, 70,
+// 70, 70, 50 (ink past its advance); 'M' 0, 80, 70, 70, 90; U+300C and its vertical form
+// U+FE41 drawn as 'g'. The pair A A kerns by -5. Line
+// height 100, maximum advance 90; the underline lies 12 pixels below the baseline (the
+// position reported by FreeType), 5 thick.
+inline test_support::TinyFontSpec metric_font() {
+    test_support::TinyFontSpec spec;
+    spec.glyphs.push_back({100, 0, 500, 700, 600});      // 1 A
+    spec.glyphs.push_back({0, 0, 0, 0, 250});            // 2 space
+    spec.glyphs.push_back({-150, 100, -50, 300, 0});     // 3 mark
+    spec.glyphs.push_back({50, -200, 350, 500, 400});    // 4 g
+    spec.glyphs.push_back({-100, -200, 200, 700, 250});  // 5 j
+    spec.glyphs.push_back({0, 0, 700, 700, 500});        // 6 W
+    spec.glyphs.push_back({0, 0, 800, 700, 900});        // 7 M
+    spec.characters = {{'A', 1}, {' ', 2}, {0x0301, 3}, {'g', 4},   {'j', 5},
+                       {'W', 6}, {'M', 7}, {0x300C, 4}, {0xFE41, 4}};
+    spec.kerning = {{1, 1, -50}};
+    return spec;
+}
+
 }  // namespace font_fixtures
