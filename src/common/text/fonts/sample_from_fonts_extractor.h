@@ -201,8 +201,11 @@ public:
     // Horizontal (direction other than 1 and 3): glyphs kerned and placed on the baseline at row
     // start[1], the pen running from start to end; one box per glyph, a run of spaces from one
     // space repeated space_repetition times merged into one box; the underline at the font's
-    // position. Then bold (one pixel grown on every side), jitter, the black-ratio change and the
-    // blur as for character samples. Directions 1 and 3 give render_vertical_text_line's strip.
+    // position. Then, in turn: bold (one pixel grown on every side, the outputs not moved);
+    // jitter_pixels when jitter_ratio is not 0; adjust_black_ratio with black_ratio_factor and
+    // trunc(black_ratio_blur_strength) when the factor is not 1.0; the blur and threshold of the
+    // character samples when blur_sigma is not 0 (geometric::Geometricexception for a negative
+    // one). Directions 1 and 3 give render_vertical_text_line's strip.
     boost::shared_ptr<BasicImage> render_text_line(const GlyphRun& run, std::uint32_t points, bool bold,
                                                    const WideString& font_key, double blur_sigma, int jitter_distance,
                                                    double jitter_ratio, bool oblique, double black_ratio_factor,

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <boost/make_shared.hpp>
 
+#include "common/imageutils/degradations.h"
 #include "common/imageutils/drawing.h"
+#include "common/imageutils/stroke_shape.h"
 #include "common/text/fonts/glyph_bitmap.h"
 #include "common/text/fonts/sample_from_fonts_extractor.h"
 
@@ -182,8 +184,10 @@ boost::shared_ptr<BasicImage> SampleFromFontsExtractor::finish_line(boost::share
                                                                     double jitter_ratio, double black_ratio_factor,
                                                                     double black_ratio_blur_strength) {
     if (bold) image->dilate_with_border();
-    (void)blur_sigma, (void)jitter_distance, (void)jitter_ratio, (void)black_ratio_factor,
-        (void)black_ratio_blur_strength;
+    if (jitter_ratio != 0.0) jitter_pixels(*image, jitter_distance, jitter_ratio);
+    if (black_ratio_factor != 1.0)
+        image = adjust_black_ratio(*image, black_ratio_factor, static_cast<int>(black_ratio_blur_strength));
+    if (blur_sigma != 0.0) image = blur_and_threshold(*image, blur_sigma);
     return image;
 }
 

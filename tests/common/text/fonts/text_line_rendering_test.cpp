@@ -148,6 +148,56 @@ TEST_F(TextLine, BoldGrowsTheLineByAPixelOnEverySide) {
     EXPECT_EQ(boxes_[0], (Box{50, 70, 10, 0}));  // the outputs are not moved
 }
 
+TEST_F(TextLine, DegradationsFollowTheBold) {
+    const GlyphRun glyphs = run(u"AA");
+    const auto degraded = [&](bool bold, double sigma, int jitter, double ratio, double factor) {
+        return fonts_.render_text_line(glyphs, kPoints, bold, key_, sigma, jitter, ratio, false, factor, 1.0, 0, 1,
+                                       false, start_, end_, boxes_, 0);
+    };
+    // Blur: three pixels of room on every side (trunc(2 sigma + 1)), after the bold frame.
+    const auto blurred = degraded(true, 1.0, 0, 0.0, 1.0);
+    ASSERT_TRUE(blurred);
+    EXPECT_EQ(blurred->width(), 120 + 2 + 6);
+    EXPECT_EQ(blurred->height(), 70 + 2 + 6);
+    EXPECT_NEAR(blurred->count_black_pixels(), 2 * 42 * 72, 4 * (42 + 72));
+
+    // The black share of the two rectangles (2/3 of the line) is halved.
+    const auto thinner = degraded(false, 0.0, 0, 0.0, 0.5);
+    ASSERT_TRUE(thinner);
+    EXPECT_NEAR(static_cast<double>(thinner->count_black_pixels()) / (120 * 70), 1.0 / 3, 0.02);
+    EXPECT_EQ(fonts_.random_engine().state(), 0u);  // a line's factor is not drawn
+}
+
+TEST_F(TextLine, JitterIsReproducible) {
+    SampleFromFontsExtractor other;
+    const WideString dejavu = fonts_.register_font_file(font_fixtures::dejavu_sans(), 0);
+    const WideString same = other.register_font_file(font_fixtures::dejavu_sans(), 0);
+    const auto line_of = [&](SampleFromFontsExtractor& fonts, const WideString& key, double ratio) {
+        return fonts.render_text_line(fonts.layout_text(u"Jitter", 20, false, key, 1, 1), 20, false, key, 0.0, 2, ratio,
+                                      false, 1.0, 1.0, 0, 1, false, start_, end_, boxes_, 0);
+    };
+    const auto plain = line_of(fonts_, dejavu, 0.0);
+    const auto jittered = line_of(fonts_, dejavu, 0.3);
+    ASSERT_TRUE(plain && jittered);
+    EXPECT_EQ(jittered->width(), plain->width());
+    EXPECT_FALSE(jittered->equals(*plain));
+    EXPECT_TRUE(line_of(other, same, 0.3)->equals(*jittered));
+}
+
+TEST_F(TextLine, ABlurThatLeavesNoBlackGivesNoImage) {
+    test_support::TinyFontSpec spec;
+    spec.glyphs.push_back({0, 0, 10, 10, 20});  // one pixel at 24 points
+    spec.characters = {{'.', 1}};
+    const WideString dot = fonts_.register_font_file(test_support::write_tiny_font(tree_ / "dot.ttf", spec), 0);
+    const GlyphRun glyphs = fonts_.layout_text(u".", kPoints, false, dot, 1, 1);
+    const auto line_of = [&](double sigma) {
+        return fonts_.render_text_line(glyphs, kPoints, false, dot, sigma, 0, 0.0, false, 1.0, 1.0, 0, 1, false, start_,
+                                       end_, boxes_, 0);
+    };
+    ASSERT_TRUE(line_of(0.0));
+    EXPECT_FALSE(line_of(3.0));
+}
+
 TEST_F(TextLine, VerticalLinesAreStripsOfTurnedGlyphs) {
     for (const int direction : {1, 3}) {
         const auto strip = line(run(u"AA"), 1, false, false, false, direction);
