@@ -143,6 +143,97 @@ OVELIN_API double evaluate_image_quality(void* evaluator, const ImageCApi* page)
 OVELIN_API double evaluate_image_quality_given_corners(void* evaluator, const ImageCApi* page,
                                                        const ControlPointCorners* corners);
 
+/* ---- Corrector -------------------------------------------------------------------------
+ * Finds the page in a photographed document and corrects its perspective. One corrector
+ * serves one page: corrector_create returns a handle (null when memory runs out) and
+ * destroy_corrector frees it and everything it made, and accepts null; it never frees the
+ * host's pixels or filling colour. The first run makes a grey working image of the page
+ * (reduced by an integer rate until its sides fit 1500 pixels) and the corner search stages;
+ * later runs reuse them, so the host makes one corrector per page.
+ *
+ * The corner search (run_projective_correction, run_edge_searching, run_feature_searching)
+ * joins this family with its stages; until then the host gives the corners
+ * (reset_four_corners or the *_given_corners functions).
+ *
+ * Every image record is wrapped without copying: the photo given last must stay valid until
+ * the last output function has read it. Corners are ControlPointCorners in photo pixels,
+ * rounded half up. obtain_four_corners writes the corners given by reset_four_corners or an
+ * *_given_corners function, else those found by the last run, else the photo's frame
+ * (0, 0), (w - 1, 0), (w - 1, h - 1), (0, h - 1). obtain_vanishing_point writes both
+ * vanishing points in photo pixels; a corrector that never ran writes zeros with boundary
+ * angles 0 and 90 and leaves the unused words alone.
+ *
+ * The corrected page: obtain_corrected_img_dimension gives its size (the mean of each pair of
+ * opposite sides plus one, rounded half up); the host allocates an output record of that size
+ * and of the photo's type (grey, colour or binary) and obtain_corrected_image
+ * fills it. The *_given_corners forms first take the given corners, the image form also the
+ * given photo. obtain_downsampled_corrected_img_dimension and obtain_downsampled_corrected_image
+ * do the same for the grey working image (before any run: the photo's size, and nothing is
+ * written). obtain_binarized_corrected_image binarizes a corrected page the host holds into a
+ * binary output of its size (set_binarization_method, _k, _window). Outside the photo the page
+ * is filled with the colour of set_filling_color (its first 1 or 3 bytes; a binary photo is
+ * filled white), else, after reset_four_corners moved the corners, with the brightest photo
+ * pixel under the corners, else with a colour taken from the page's border. Outputs of another
+ * type or size than the ones reported are left untouched.
+ *
+ * estimate_spatial_resolution writes the photo's resolution in dpi read from its text, 300
+ * when it has too little text; for the photo of the last run it reads the run's analysis.
+ *
+ * Setters take effect at once for later runs and outputs: set_angle_disparity (degrees within
+ * which opposite sides count as parallel, horizontal then vertical; default 0.2, 0.4),
+ * set_binarization_k (clamped to 0.01 .. 0.99; default 0.1), set_binarization_method (0 Sauvola,
+ * 1 multi-scale), set_binarization_window (below 1: 3; default 35), set_corner_type (1: corners
+ * where the sides meet, validated; any other value: virtual corners from the vanishing points,
+ * not validated), set_filling_color (three bytes the host keeps valid; null keeps the previous
+ * colour), set_minimum_aoi_area (share of the photo, taken only above 0.001; default 0.05),
+ * set_minimum_largest_dimension_percentage_threshold (default 0.1),
+ * set_minimum_quadrilateral_angle (degrees; default 45), set_registration_method (below 1: edges
+ * only; else hybrid, the default), set_within_the_image (from then on corners must lie in the
+ * photo). A null handle or record makes a function do nothing; no exception
+ * leaves these functions. */
+typedef struct VanishingPointDirectionCApi {
+    int32_t found;    /* 1 when the vanishing point was found */
+    int32_t reserved; /* never written */
+    double x;         /* photo pixels */
+    double y;
+    int32_t parallel;     /* 1 when the two sides of this direction are parallel */
+    float boundary_angle; /* degrees: the angle of the sides of this direction */
+} VanishingPointDirectionCApi;
+
+/* The horizontal vanishing point (where the top and bottom sides meet) at offset 0, the
+ * vertical one (left and right sides) at 32; record size 64. */
+typedef struct VanishingPointCApi {
+    VanishingPointDirectionCApi horizontal;
+    VanishingPointDirectionCApi vertical;
+} VanishingPointCApi;
+
+OVELIN_API void* corrector_create(void);
+OVELIN_API void destroy_corrector(void* corrector);
+OVELIN_API void obtain_four_corners(void* corrector, ControlPointCorners* corners);
+OVELIN_API void reset_four_corners(void* corrector, const ControlPointCorners* corners);
+OVELIN_API void obtain_vanishing_point(void* corrector, VanishingPointCApi* points);
+OVELIN_API void estimate_spatial_resolution(void* corrector, const ImageCApi* photo, int32_t* dpi);
+OVELIN_API void obtain_corrected_img_dimension(void* corrector, int32_t* width, int32_t* height);
+OVELIN_API void obtain_corrected_img_dimension_given_corners(void* corrector, const ControlPointCorners* corners,
+                                                             int32_t* width, int32_t* height);
+OVELIN_API void obtain_downsampled_corrected_img_dimension(void* corrector, int32_t* width, int32_t* height);
+OVELIN_API void obtain_corrected_image(void* corrector, ImageCApi* output);
+OVELIN_API void obtain_corrected_image_given_corners(void* corrector, const ImageCApi* photo,
+                                                     const ControlPointCorners* corners, ImageCApi* output);
+OVELIN_API void obtain_downsampled_corrected_image(void* corrector, ImageCApi* output);
+OVELIN_API void obtain_binarized_corrected_image(void* corrector, const ImageCApi* corrected, ImageCApi* output);
+OVELIN_API void set_angle_disparity(void* corrector, float horizontal, float vertical);
+OVELIN_API void set_binarization_k(void* corrector, float k);
+OVELIN_API void set_binarization_method(void* corrector, int32_t method);
+OVELIN_API void set_binarization_window(void* corrector, int32_t window);
+OVELIN_API void set_corner_type(void* corrector, int32_t type);
+OVELIN_API void set_filling_color(void* corrector, const unsigned char* colour);
+OVELIN_API void set_minimum_aoi_area(void* corrector, float area);
+OVELIN_API void set_minimum_largest_dimension_percentage_threshold(void* corrector, float share);
+OVELIN_API void set_minimum_quadrilateral_angle(void* corrector, float degrees);
+OVELIN_API void set_registration_method(void* corrector, int32_t method);
+OVELIN_API void set_within_the_image(void* corrector);
+
 #ifdef __cplusplus
 }
 #endif
