@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the toolchain and libraries ovelin builds against, from Debian packages.
 # Idempotent and non-interactive: when every package is already present it does nothing.
+#   scripts/setup.sh          what the library, its tests and the host program build against
+#   scripts/setup.sh sample   also what scripts/make_sample_photo.py needs
 set -euo pipefail
 
 packages=(
@@ -8,10 +10,14 @@ packages=(
   libboost-dev libboost-filesystem-dev libboost-iostreams-dev
   libboost-thread-dev libboost-system-dev
   libfreetype-dev zlib1g-dev
+  libpng-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-dev
   fonts-dejavu-core fonts-liberation fonts-wqy-microhei
 )
+if [ "${1:-}" = sample ]; then
+  packages+=(python3 python3-numpy python3-pil fonts-dejavu-core)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
