@@ -125,7 +125,8 @@ void running_sums(const std::uint32_t* __restrict values, int count, std::uint32
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+// clang 14 emits no resolver for clones of a member function, so clang builds keep one form.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void RoundedMean::write_differences(int length, const std::uint32_t* __restrict running, int window,
