@@ -211,15 +211,15 @@ BasicImage& BasicImage::operator=(const BasicImage& source) {
 }
 
 void BasicImage::reset(int height, int width, ImageType type, int x_dpi_, int y_dpi_) {
+    reset_unfilled(height, width, type, x_dpi_, y_dpi_);
+    if (buffer != nullptr) std::memset(buffer, 0, buffer_size);
+}
+
+void BasicImage::reset_unfilled(int height, int width, ImageType type, int x_dpi_, int y_dpi_) {
     pixel_type = type;
     const int new_stride = bytes_per_line_of(type, width);
     const std::uint64_t bytes = byte_count(new_stride, height);
-    if (buffer != nullptr && bytes == buffer_size) {
-        std::memset(buffer, 0, buffer_size);
-    } else {
-        replace_buffer(bytes, kResetMessage);
-        std::memset(buffer, 0, buffer_size);
-    }
+    if (buffer == nullptr || bytes != buffer_size) replace_buffer(bytes, kResetMessage);
     image_height = height;
     image_width = width;
     stride = new_stride;

@@ -109,6 +109,9 @@ public:
     // count is kept with its ownership, so a wrapped host buffer is written in place.
     // Throws "error while reseting image, could not allocate enough memory" and is then empty.
     void reset(int height, int width, ImageType type, int x_dpi = 300, int y_dpi = 300);
+    // As reset, but the pixels are left as they are (a fresh buffer's are undefined): for
+    // writers that then set every byte.
+    void reset_unfilled(int height, int width, ImageType type, int x_dpi = 300, int y_dpi = 300);
     // Wraps the caller's data (borrowed); an owned buffer held before is freed.
     void attach(unsigned char* data, int height, int width, ImageType type, int x_dpi = 300, int y_dpi = 300);
     // Deep copy of any implementation, keeping the source's bytes_per_line. Same buffer

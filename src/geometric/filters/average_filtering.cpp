@@ -29,10 +29,6 @@ struct Filtering {
     int width, height, kw, kh, hx, hy;
 };
 
-void reset_output(common::BasicImage& out, int width, int height) {
-    out.reset(std::max(height, 0), std::max(width, 0), common::IMAGE_GRAY, 300, 300);
-}
-
 template <typename Sat>
 void next_table_row(const unsigned char* __restrict line, const Sat* __restrict above, int width,
                     Sat* __restrict current) {
@@ -108,14 +104,20 @@ void average(const Rows& rows, int src_width, int src_height, unsigned char* dst
                                                 x_offset, y_offset);
 }
 
+// How a form's output is reset: zero-filled, or left for the form to write every byte.
+enum class OutputFill { zeros, none };
+
 // The image a form reads after it reset its output: the input, or a copy of it when the
-// output shares its pixels (the reset would clear them). Null for an empty input.
+// output shares its pixels (the form overwrites them). Null for an empty input.
 class FormInput {
 public:
-    FormInput(const common::Image& in, common::BasicImage& out, const Filtering& f) {
+    FormInput(const common::Image& in, common::BasicImage& out, const Filtering& f,
+              OutputFill fill = OutputFill::zeros) {
         if (!f.empty() && out.data() != nullptr && out.data() == in.row(0)) copy_.reset(new common::BasicImage(in));
         source_ = f.empty() ? nullptr : (copy_ ? copy_.get() : &in);
-        reset_output(out, f.width, f.height);
+        const int height = std::max(f.height, 0), width = std::max(f.width, 0);
+        if (fill == OutputFill::zeros) out.reset(height, width, common::IMAGE_GRAY, 300, 300);
+        else out.reset_unfilled(height, width, common::IMAGE_GRAY, 300, 300);
     }
     const common::Image* get() const { return source_; }
 
@@ -157,7 +159,8 @@ void AverageFiltering::sum_area_table(const unsigned char* src, int src_width, i
 
 void AverageFiltering::use_opencv_algorithm(const common::Image& in, common::BasicImage& out, int kw, int kh) {
     const Filtering f(in, kw, kh);
-    const FormInput input(in, out, f);
+    // The column sums write every output pixel.
+    const FormInput input(in, out, f, OutputFill::none);
     if (input.get() != nullptr) box_filter_mirrored(*input.get(), out.data(), f.kw, f.kh);
 }
 

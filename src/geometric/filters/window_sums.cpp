@@ -3,6 +3,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define OVELIN_AVX2_WINDOWS 1
+#define OVELIN_AVX2 __attribute__((target("avx2")))
+#endif
 
 namespace geometric {
 
@@ -88,6 +93,131 @@ void add_running(const unsigned char* __restrict line, int count, const std::uin
     }
 }
 
+// The plain window means: one sum slid along the row, each mean as write() takes it.
+template <typename Value>
+void slide_window_means(const RoundedMean& mean, int length, const Value* values, int window, unsigned char* out) {
+    if (length <= 0) return;
+    std::uint32_t sum = 0;
+    for (int c = 0; c < window; ++c) sum += values[c];
+    mean.write(1, out, [sum](int) { return sum; });
+    for (int x = 1; x < length; ++x) {
+        sum += static_cast<std::uint32_t>(values[x + window - 1]) - values[x - 1];
+        mean.write(1, out + x, [sum](int) { return sum; });
+    }
+}
+
+#if defined(OVELIN_AVX2_WINDOWS)
+OVELIN_AVX2 inline __m256i load_values(const std::uint16_t* p) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+OVELIN_AVX2 inline __m256i load_values(const std::uint32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// The window means from numerators u = 4 s + 2 n + 1 (exact in float below 2^24) as bytes.
+OVELIN_AVX2 inline __m256i means_of(__m256i numerators, __m256 half_reciprocal) {
+    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(numerators), half_reciprocal));
+}
+
+// Eight numerators from the carried one before them: the differences of the entering and
+// leaving values, times 4, summed up within the register (shifts within each 128-bit half,
+// then the low half's total into the high half) and added to the carry. The carry gains the
+// eight's total apart, so the chain from one step to the next is a single addition.
+template <typename Value>
+OVELIN_AVX2 inline __m256i next_numerators(const Value* entering, const Value* leaving, __m256i& carry) {
+    __m256i d = _mm256_slli_epi32(_mm256_sub_epi32(load_values(entering), load_values(leaving)), 2);
+    d = _mm256_add_epi32(d, _mm256_slli_si256(d, 4));
+    d = _mm256_add_epi32(d, _mm256_slli_si256(d, 8));
+    d = _mm256_add_epi32(d, _mm256_shuffle_epi32(_mm256_permute2x128_si256(d, d, 0x08), 0xFF));
+    const __m256i numerators = _mm256_add_epi32(d, carry);
+    carry = _mm256_add_epi32(carry, _mm256_permutevar8x32_epi32(d, _mm256_set1_epi32(7)));
+    return numerators;
+}
+
+// Numerators of eight windows of a few values summed directly.
+template <typename Value>
+OVELIN_AVX2 inline __m256i direct_numerators(const Value* first, int window, __m256i offset) {
+    __m256i sum = load_values(first);
+    for (int k = 1; k < window; ++k) sum = _mm256_add_epi32(sum, load_values(first + k));
+    return _mm256_add_epi32(_mm256_slli_epi32(sum, 2), offset);
+}
+
+// Thirty-two means as bytes in order.
+OVELIN_AVX2 inline void store_means(__m256i a, __m256i b, __m256i c, __m256i d, unsigned char* out) {
+    const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(a, b), _mm256_packus_epi32(c, d));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
+}
+
+// Eight means as bytes in order.
+OVELIN_AVX2 inline void store_means(__m256i a, unsigned char* out) {
+    const __m256i words = _mm256_packus_epi32(a, a);
+    const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(bytes, 0x08));
+}
+
+inline unsigned char mean_of(std::uint32_t numerator, float half_reciprocal) {
+    return static_cast<unsigned char>(static_cast<int>(static_cast<float>(numerator) * half_reciprocal));
+}
+
+// Windows of up to kDirectWindow values are summed directly; wider ones carry their sums.
+constexpr int kDirectWindow = 5;
+
+template <typename Value>
+OVELIN_AVX2 void avx2_direct_window_means(int length, const Value* __restrict values, int window, std::uint32_t count,
+                                          float half_reciprocal, unsigned char* __restrict out) {
+    const __m256 half = _mm256_set1_ps(half_reciprocal);
+    const __m256i offset = _mm256_set1_epi32(static_cast<int>(2 * count + 1));
+    int x = 0;
+    for (; x + 32 <= length; x += 32) {
+        store_means(means_of(direct_numerators(values + x, window, offset), half),
+                    means_of(direct_numerators(values + x + 8, window, offset), half),
+                    means_of(direct_numerators(values + x + 16, window, offset), half),
+                    means_of(direct_numerators(values + x + 24, window, offset), half), out + x);
+    }
+    for (; x + 8 <= length; x += 8) store_means(means_of(direct_numerators(values + x, window, offset), half), out + x);
+    for (; x < length; ++x) {
+        std::uint32_t sum = 0;
+        for (int k = 0; k < window; ++k) sum += values[x + k];
+        out[x] = mean_of(4 * sum + 2 * count + 1, half_reciprocal);
+    }
+}
+
+template <typename Value>
+OVELIN_AVX2 void avx2_window_means(int length, const Value* __restrict values, int window, std::uint32_t count,
+                                   float half_reciprocal, unsigned char* __restrict out) {
+    if (length <= 0) return;
+    if (window <= kDirectWindow) {
+        avx2_direct_window_means(length, values, window, count, half_reciprocal, out);
+        return;
+    }
+    std::uint32_t sum = 0;
+    for (int c = 0; c < window; ++c) sum += values[c];
+    std::uint32_t numerator = 4 * sum + 2 * count + 1;
+    out[0] = mean_of(numerator, half_reciprocal);
+    const __m256 half = _mm256_set1_ps(half_reciprocal);
+    __m256i carry = _mm256_set1_epi32(static_cast<int>(numerator));
+    // Window x adds values[x + window - 1] and drops values[x - 1].
+    const Value* entering = values + window - 1;
+    const Value* leaving = values - 1;
+    int x = 1;
+    for (; x + 32 <= length; x += 32) {
+        const __m256i a = means_of(next_numerators(entering + x, leaving + x, carry), half);
+        const __m256i b = means_of(next_numerators(entering + x + 8, leaving + x + 8, carry), half);
+        const __m256i c = means_of(next_numerators(entering + x + 16, leaving + x + 16, carry), half);
+        const __m256i d = means_of(next_numerators(entering + x + 24, leaving + x + 24, carry), half);
+        store_means(a, b, c, d, out + x);
+    }
+    for (; x + 8 <= length; x += 8)
+        store_means(means_of(next_numerators(entering + x, leaving + x, carry), half), out + x);
+    numerator = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(carry));
+    for (; x < length; ++x) {
+        numerator += 4 * (static_cast<std::uint32_t>(entering[x]) - leaving[x]);
+        out[x] = mean_of(numerator, half_reciprocal);
+    }
+}
+#endif
+
 }  // namespace
 
 void add_running_sums(const unsigned char* line, int count, const std::uint32_t* above, std::uint32_t* current,
@@ -132,6 +262,28 @@ __attribute__((target_clones("avx2", "default")))
 void RoundedMean::write_differences(int length, const std::uint32_t* __restrict running, int window,
                                     unsigned char* __restrict out) const {
     write(length, out, [running, window](int x) { return running[x + window] - running[x]; });
+}
+
+template <typename Value>
+void RoundedMean::window_means(int length, const Value* values, int window, unsigned char* out,
+                               common::KernelPath path) const {
+#if defined(OVELIN_AVX2_WINDOWS)
+    if (path == common::KernelPath::fastest && common::has_avx2()) {
+        avx2_window_means(length, values, window, static_cast<std::uint32_t>(n_), 0.5f * reciprocal_single_, out);
+        return;
+    }
+#endif
+    slide_window_means(*this, length, values, window, out);
+}
+
+void RoundedMean::write_window_means(int length, const std::uint16_t* values, int window, unsigned char* out,
+                                     common::KernelPath path) const {
+    window_means(length, values, window, out, path);
+}
+
+void RoundedMean::write_window_means(int length, const std::uint32_t* values, int window, unsigned char* out,
+                                     common::KernelPath path) const {
+    window_means(length, values, window, out, path);
 }
 
 RoundedMean::RoundedMean(std::int64_t count)

@@ -45,7 +45,7 @@ public:
     // on both sides of every step of the mean) four pixels at a time.
     template <typename SumAt>
     void write(int length, unsigned char* __restrict out, SumAt sum_at) const {
-        if (n_ <= 8192) {
+        if (n_ <= kSinglePrecisionLimit) {
             const float count = count_single_;
             const float reciprocal = reciprocal_single_;
             for (int i = 0; i < length; ++i) {
@@ -61,7 +61,22 @@ public:
     // differences of running sums, compiled also for AVX2 and chosen at run time.
     void write_differences(int length, const std::uint32_t* running, int window, unsigned char* out) const;
 
+    // Windows of up to kSinglePrecisionLimit pixels only: out[i] = the mean of the window
+    // sum values[i] + ... + values[i + window - 1] for i < length, as write() gives it. The
+    // plain path slides one sum along the row; the fastest carries 4 s + 2 n + 1 along it
+    // eight windows a step in AVX2 lanes (that integer is the single-precision numerator of
+    // write() doubled, exactly, so its product with half the reciprocal is write()'s product).
+    void write_window_means(int length, const std::uint16_t* values, int window, unsigned char* out,
+                            common::KernelPath path = common::KernelPath::fastest) const;
+    void write_window_means(int length, const std::uint32_t* values, int window, unsigned char* out,
+                            common::KernelPath path = common::KernelPath::fastest) const;
+
+    static constexpr std::int64_t kSinglePrecisionLimit = 8192;
+
 private:
+    template <typename Value>
+    void window_means(int length, const Value* values, int window, unsigned char* out, common::KernelPath path) const;
+
     std::int64_t n_;
     double count_;
     double reciprocal_;

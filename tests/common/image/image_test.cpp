@@ -134,6 +134,27 @@ TEST(BasicImage, ResetKeepsABufferOfTheSameByteCount) {
     EXPECT_TRUE(image.owns_data());
 }
 
+TEST(BasicImage, UnfilledResetShapesTheImageAndLeavesAKeptBufferAsItWas) {
+    std::vector<unsigned char> host(24, 0xEE);
+    BasicImage wrapped(host.data(), 2, 12, common::IMAGE_GRAY);
+    wrapped.reset_unfilled(4, 2, common::IMAGE_RGB, 72, 96);
+    EXPECT_EQ(wrapped.data(), host.data());
+    EXPECT_FALSE(wrapped.owns_data());
+    EXPECT_EQ(wrapped.image_type(), common::IMAGE_RGB);
+    EXPECT_EQ(wrapped.height(), 4);
+    EXPECT_EQ(wrapped.width(), 2);
+    EXPECT_EQ(wrapped.bytes_per_line(), 6);
+    EXPECT_EQ(wrapped.x_resolution(), 72);
+    EXPECT_EQ(wrapped.y_resolution(), 96);
+    for (unsigned char b : host) EXPECT_EQ(b, 0xEE);
+
+    wrapped.reset_unfilled(3, 17, common::IMAGE_BINARY);
+    EXPECT_TRUE(wrapped.owns_data());
+    EXPECT_EQ(wrapped.size_in_bytes(), 12u);
+    EXPECT_EQ(wrapped.bytes_per_line(), 4);
+    for (unsigned char b : host) EXPECT_EQ(b, 0xEE);
+}
+
 TEST(BasicImage, ResetOfAWrappedBufferOfTheRightSizeWritesIntoIt) {
     std::vector<unsigned char> host(24, 0xEE);
     {

@@ -117,6 +117,46 @@ TEST_P(ColumnSumWidths, EqualThePlainMirroredMean) {
     }
 }
 
+// The fastest path (16-bit column sums where they fit, window means carried in AVX2 lanes or
+// summed directly for narrow windows) against the plain one, byte for byte, each writing a
+// dirty buffer whole; the plain path against the mirrored mean on the narrower pages.
+TEST_P(ColumnSumWidths, FastestPathWritesThePlainPathsBytes) {
+    const int width = GetParam();
+    const int height = 3 + width % 13;
+    const BasicImage in = random_grey(width, height, static_cast<unsigned>(width) * 11u + 3u);
+    const std::pair<int, int> windows[] = {{1, 1}, {3, 3}, {5, 5}, {4, 6}, {7, 9}, {6, 2}, {31, 31}, {77, 77}};
+    const std::size_t size = static_cast<std::size_t>(width) * height;
+    for (const auto& [kw, kh] : windows) {
+        const int used_kw = std::min(kw, 2 * width - 1), used_kh = std::min(kh, 2 * height - 1);
+        std::vector<unsigned char> fastest(size, 0xA5), plain(size, 0x5A);
+        geometric::box_filter_mirrored(in, fastest.data(), used_kw, used_kh, common::KernelPath::fastest);
+        geometric::box_filter_mirrored(in, plain.data(), used_kw, used_kh, common::KernelPath::plain);
+        EXPECT_EQ(fastest, plain) << kw << " x " << kh;
+        if (width <= 70) {
+            EXPECT_EQ(plain, reference_mean(in, used_kw, used_kh)) << kw << " x " << kh;
+        }
+    }
+}
+
+// Windows taller than 257 rows need column sums beyond 16 bits; beyond 8192 pixels the means
+// are taken in double precision on both paths.
+TEST(AverageFilter, TallWindowsTakeTheSameBytesOnBothPaths) {
+    for (int width : {1, 7, 33, 70, 301}) {
+        const BasicImage in = random_grey(width, 140, static_cast<unsigned>(width) + 17u);
+        for (const auto& [kw, kh] : {std::pair<int, int>{31, 259}, {33, 259}, {3, 279}}) {
+            const int used_kw = std::min(kw, 2 * width - 1);
+            const std::size_t size = static_cast<std::size_t>(width) * 140;
+            std::vector<unsigned char> fastest(size, 0xA5), plain(size, 0x5A);
+            geometric::box_filter_mirrored(in, fastest.data(), used_kw, kh, common::KernelPath::fastest);
+            geometric::box_filter_mirrored(in, plain.data(), used_kw, kh, common::KernelPath::plain);
+            EXPECT_EQ(fastest, plain) << width << ": " << kw << " x " << kh;
+            if (width <= 33) {
+                EXPECT_EQ(plain, reference_mean(in, used_kw, kh)) << width << ": " << kw << " x " << kh;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, ColumnSumWidths, ::testing::ValuesIn(kernel_widths::widths()), kernel_widths::name);
 
 TEST(AverageFilter, RoundsTheMeanHalfUp) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/image/kernel_path.h"
@@ -80,6 +81,52 @@ TEST_P(RunningSumForms, RunningSumsMatchThePlainPrefixSums) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, RunningSumForms, ::testing::ValuesIn(kernel_widths::widths()), kernel_widths::name);
 
+// The means of every window of `window` values from values[i], by the integer division.
+template <typename Value>
+std::vector<unsigned char> integer_window_means(const std::vector<Value>& values, int length, int window,
+                                                std::int64_t n) {
+    std::vector<unsigned char> means;
+    for (int i = 0; i < length; ++i) {
+        std::int64_t sum = 0;
+        for (int k = 0; k < window; ++k) sum += values[static_cast<std::size_t>(i + k)];
+        means.push_back(static_cast<unsigned char>((2 * sum + n) / (2 * n)));
+    }
+    return means;
+}
+
+// Window means of rows of column sums, for windows summed directly and carried, and column
+// sums of 16 and 32 bits near their largest (255 x the window height): both paths write the
+// integer means into a dirty row and nothing past its length.
+template <typename Value>
+void check_window_means(int length, int kw, int kh, unsigned seed) {
+    std::mt19937 random(seed);
+    const std::int64_t n = static_cast<std::int64_t>(kw) * kh;
+    std::vector<Value> values(static_cast<std::size_t>(length + kw - 1));
+    for (auto& v : values)
+        v = static_cast<Value>(random() % 4 == 0 ? 255 * kh - random() % 3 : random() % (255 * kh + 1));
+    const std::vector<unsigned char> expected = integer_window_means(values, length, kw, n);
+    const geometric::RoundedMean mean(n);
+    for (KernelPath path : {KernelPath::fastest, KernelPath::plain}) {
+        std::vector<unsigned char> out(static_cast<std::size_t>(length) + 4, 0xA5);
+        mean.write_window_means(length, values.data(), kw, out.data(), path);
+        ASSERT_EQ(std::vector<unsigned char>(out.begin(), out.begin() + length), expected)
+            << (path == KernelPath::plain ? "plain" : "fastest") << ", " << kw << " x " << kh;
+        for (int i = length; i < length + 4; ++i) ASSERT_EQ(out[static_cast<std::size_t>(i)], 0xA5);
+    }
+}
+
+TEST_P(RunningSumForms, WindowMeansOfColumnSumsAreTheIntegerMeans) {
+    const int length = GetParam();
+    const std::pair<int, int> windows[] = {{1, 1}, {2, 3}, {3, 3}, {5, 255}, {6, 7}, {31, 31}, {77, 77}, {32, 256}};
+    for (const auto& [kw, kh] : windows) {
+        check_window_means<std::uint16_t>(length, kw, kh, static_cast<unsigned>(length * 131 + kw));
+        check_window_means<std::uint32_t>(length, kw, kh, static_cast<unsigned>(length * 137 + kw));
+    }
+    // Column sums beyond 16 bits, up to the largest window of the single-precision means.
+    check_window_means<std::uint32_t>(length, 2, 4096, static_cast<unsigned>(length));
+    check_window_means<std::uint32_t>(length, 31, 264, static_cast<unsigned>(length) + 1u);
+}
+
 // The single-precision means of windows up to 8192 pixels against the integer division, for
 // every count and every sum. Both sides are non-decreasing step functions of the sum (the
 // float numerator is exact below 2^23, and rounding the product is monotone), so they agree
@@ -105,6 +152,41 @@ TEST(RoundedMean, SinglePrecisionMeansAreTheIntegerMeansForEveryWindowUpTo8192) 
         for (std::size_t i = 0; i < sums.size(); ++i) {
             const std::int64_t expected = (2 * static_cast<std::int64_t>(sums[i]) + n) / (2 * n);
             ASSERT_EQ(means[i], expected) << "count " << n << ", sum " << sums[i];
+        }
+    }
+}
+
+// The same sums as window sums of rows of values, summed directly (one value a window) and
+// carried along the row (eight values a window: after the first window, each value entering
+// is the one leaving plus the step between consecutive sums, modulo 2^32).
+TEST(RoundedMean, WindowMeansAreTheIntegerMeansForEveryWindowUpTo8192) {
+    constexpr int kCarried = 8;
+    std::vector<std::uint32_t> sums, direct, carried;
+    for (std::int64_t n = 1; n <= geometric::RoundedMean::kSinglePrecisionLimit; ++n) {
+        sums.assign({0, static_cast<std::uint32_t>(255 * n)});
+        for (std::int64_t q = 1; q <= 255; ++q) {
+            const std::int64_t first = (2 * n * q - n + 1) / 2;
+            sums.push_back(static_cast<std::uint32_t>(first));
+            sums.push_back(static_cast<std::uint32_t>(first - 1));
+        }
+        const int length = static_cast<int>(sums.size());
+        direct = sums;
+        carried.assign(sums.size() + kCarried - 1, 0);
+        carried[0] = sums[0];
+        for (int x = 1; x < length; ++x)
+            carried[static_cast<std::size_t>(x + kCarried - 1)] =
+                carried[static_cast<std::size_t>(x - 1)] +
+                (sums[static_cast<std::size_t>(x)] - sums[static_cast<std::size_t>(x - 1)]);
+        const geometric::RoundedMean mean(n);
+        for (KernelPath path : {KernelPath::fastest, KernelPath::plain}) {
+            std::vector<unsigned char> from_direct(sums.size()), from_carried(sums.size());
+            mean.write_window_means(length, direct.data(), 1, from_direct.data(), path);
+            mean.write_window_means(length, carried.data(), kCarried, from_carried.data(), path);
+            for (std::size_t i = 0; i < sums.size(); ++i) {
+                const std::int64_t expected = (2 * static_cast<std::int64_t>(sums[i]) + n) / (2 * n);
+                ASSERT_EQ(from_direct[i], expected) << "count " << n << ", sum " << sums[i];
+                ASSERT_EQ(from_carried[i], expected) << "count " << n << ", sum " << sums[i];
+            }
         }
     }
 }
