@@ -31,7 +31,8 @@ class OVELIN_API FeatureRegistration : public geometric::ProjectiveRegistration 
 public:
     // The working image is borrowed, as by every registration.
     explicit FeatureRegistration(const common::Image* image);
-    // A copy takes every field but the page analysis: it starts without one.
+    // Copies take every field but the page analysis: a copy starts without one, and an
+    // assignment drops the target's.
     FeatureRegistration(const FeatureRegistration& other);
     FeatureRegistration& operator=(const FeatureRegistration& other);
     ~FeatureRegistration() override;

@@ -122,9 +122,14 @@ TEST(FeatureRegistration, AnalysesAGreyPageWithTheTunedSeparator) {
     EXPECT_FALSE(analysis->textPictureSeperator_.sauvolaPara_.smoothing_);
     EXPECT_GT(analysis->textBlobFilter_.obtain_regular_text_number(), 80);
 
-    // A copy starts without an analysis; the original keeps its own.
+    // Copies start without an analysis; the original keeps its own.
     const Stage copy(stage);
     EXPECT_EQ(copy.pageAnalysis_, nullptr);
+    Stage assigned(&page);
+    ASSERT_TRUE(assigned.execute_page_anlysis());
+    assigned = stage;
+    EXPECT_EQ(assigned.pageAnalysis_, nullptr);
+    EXPECT_EQ(assigned.featureRegistrationPara_.pageAnalysisPara_.sauvolaPara_.k_, 0.1f);
     EXPECT_NE(stage.pageAnalysis_, nullptr);
 }
 
