@@ -68,6 +68,17 @@ bool ProjectiveRegistration::has_distortion_detected() const {
     return result_ >= REGISTRATION_BOTH_CONVERGE && result_ <= REGISTRATION_CONVERGING_AND_PARALLEL;
 }
 
+void ProjectiveRegistration::clear_run_outputs() {
+    currentVanishingPoints_ = VanishingPointHorVerInfo();
+    secondaryVanishingPoints_ = VanishingPointHorVerInfo();
+    corners_.clear();
+    boundingLineProperty_ = BoundingLineProperty();
+    boundingLines_.clear();
+    result_ = REGISTRATION_NOTHING_USABLE;
+    outputWidth_ = 0;
+    outputHeight_ = 0;
+}
+
 RegistrationOutputType ProjectiveRegistration::calculate_result_from_flags() const {
     const VanishingPointInfo& horizontal = currentVanishingPoints_.horizontal_;
     const VanishingPointInfo& vertical = currentVanishingPoints_.vertical_;

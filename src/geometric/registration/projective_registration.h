@@ -44,6 +44,11 @@ public:
     // The result is 1 to 4: both pairs of opposite sides are known.
     bool has_distortion_detected() const;
 
+    // Back to the records, lines, corners, output size and result of a registration that has
+    // not run; the image and the parameters stay. A run starts with it, so that nothing of an
+    // earlier page answers for the next.
+    void clear_run_outputs();
+
     // The result the four flags of currentVanishingPoints_ stand for (hf, hp, vf, vp: found
     // and parallel of the horizontal, then the vertical record):
     // - two set: hf and vf 1; one found and the other direction parallel (or both flags of

@@ -157,6 +157,42 @@ TEST(ProjectiveRegistration, StartsEmpty) {
     EXPECT_TRUE(stage.para_.corner_type);
 }
 
+TEST(ProjectiveRegistration, ClearingTheRunOutputsKeepsImageAndParameters) {
+    const common::BasicImage image(40, 60, common::IMAGE_GRAY);
+    Stage stage(&image);
+    stage.para_.horizontal_angle_disparity = 0.7f;
+    stage.set_flags(true, true, true, true);
+    stage.currentVanishingPoints_.vertical_.boundaryAngle_ = 80.0f;
+    stage.secondaryVanishingPoints_.horizontal_.found_ = true;
+    stage.secondaryVanishingPoints_.horizontal_.x_ = 5.0;
+    stage.set_sides({BoundingLine(geometric::BOUNDING_LINE_TOP, geometric::GeolineBase(0.0, -1.0, 3.0))});
+    stage.boundingLineProperty_.horizontalPairDistance_ = 9.0;
+    stage.corners_ = {P(1.0f, 2.0f)};
+    stage.result_ = geometric::REGISTRATION_BOTH_CONVERGE;
+    stage.outputWidth_ = 12;
+    stage.outputHeight_ = 13;
+    stage.clear_run_outputs();
+    EXPECT_EQ(stage.image_, &image);
+    EXPECT_EQ(stage.para_.horizontal_angle_disparity, 0.7f);
+    for (const geometric::VanishingPointHorVerInfo* info :
+         {&stage.currentVanishingPoints_, &stage.secondaryVanishingPoints_}) {
+        EXPECT_FALSE(info->horizontal_.found_);
+        EXPECT_FALSE(info->horizontal_.parallel_);
+        EXPECT_FALSE(info->vertical_.found_);
+        EXPECT_FALSE(info->vertical_.parallel_);
+        EXPECT_EQ(info->horizontal_.x_, 0.0);
+        EXPECT_EQ(info->vertical_.boundaryAngle_, 90.0f);
+    }
+    EXPECT_TRUE(stage.boundingLines_.empty());
+    EXPECT_TRUE(stage.boundingLineProperty_.horizontalIndices_.empty());
+    EXPECT_EQ(stage.boundingLineProperty_.top_index(), -1);
+    EXPECT_EQ(stage.boundingLineProperty_.horizontalPairDistance_, 0.0);
+    EXPECT_TRUE(stage.corners_.empty());
+    EXPECT_EQ(stage.result_, geometric::REGISTRATION_NOTHING_USABLE);
+    EXPECT_EQ(stage.outputWidth_, 0);
+    EXPECT_EQ(stage.outputHeight_, 0);
+}
+
 // ---- Edge corners ---------------------------------------------------------------------------
 
 // Each row: image size, the page quadrilateral whose four sides are the bounding lines, and
