@@ -6,9 +6,12 @@
 #include "geometric/lines/bounding_lines_merger.h"
 #include "geometric/lines/bounding_lines_operator.h"
 #include "geometric/lines/hough_transform.h"
+#include "geometric/pagesides/boundary_conversion.h"
 #include "geometric/pagesides/corner_preprocessing.h"
 #include "geometric/pagesides/large_blob_extractor.h"
+#include "geometric/pagesides/operational_bounding_edge_registration.h"
 #include "geometric/primitives/bounding_line_property.h"
+#include "geometric/registration/image_downsampling_rate_calculator.h"
 
 namespace geometric {
 
@@ -76,6 +79,33 @@ bool BoundingLineCreator::formulate_bounding_lines(const CornerSearchPara& para,
     if (lines.size() == 4) return true;
     BoundingLinesMerger::merge_bounding_lines(candidates, partial);
     return false;
+}
+
+bool BoundingLineCreator::formulate_bounding_lines_via_edge_simplification(const CornerSearchPara&,
+                                                                           const common::Image& image,
+                                                                           std::vector<BoundingLine>& lines,
+                                                                           std::vector<BoundingLine>&) {
+    geometric_test::OperationalBoundingEdgeRegistration registration;
+    std::vector<Geocoordinate<float>> corners;
+    if (registration.run_projective_registration(image, corners) != REGISTRATION_BOTH_CONVERGE) return false;
+    const geometric_test::BoundingLineArrayWrapper* array = registration.boundaryArray_.get();
+    if (array == nullptr) return false;
+    // The sides were found on the working image: back to image pixels, as the corners were.
+    const int rate =
+        ImageDownsamplingRateCalculator::calculate_downsampling_rate(image,
+                                                                     registration.para_.maximum_working_dimension);
+    std::vector<BoundingLine> sides(4);
+    for (int k = 0; k < 4; ++k) {
+        geometric_test::BoundingLine side = array->boundaries_[k];
+        if (side.is_empty()) return false;
+        if (rate > 1) {
+            side.line_.c *= rate;
+            for (Geocoordinate<int>& p : side.line_.points) p = Geocoordinate<int>(p.x * rate, p.y * rate);
+        }
+        if (!convert_boundary_to_bounding_line(side, sides[k])) return false;
+    }
+    lines.swap(sides);
+    return true;
 }
 
 }  // namespace geometric

@@ -38,6 +38,17 @@ public:
     // grey.
     static bool formulate_bounding_lines(const CornerSearchPara& para, const common::Image& image,
                                          std::vector<BoundingLine>& lines, std::vector<BoundingLine>& candidates);
+
+    // The four sides that a default operational bounding-edge registration settles on the
+    // image (its whole search: camera-document gate, working image, quadrilateral checks),
+    // in image pixels, replace lines; true. False, lines untouched, when the search answers
+    // anything but 1 or settles the page without four sides (the line chain's corners from
+    // vanishing points). para and candidates are not used. Throws what
+    // run_projective_registration throws.
+    static bool formulate_bounding_lines_via_edge_simplification(const CornerSearchPara& para,
+                                                                 const common::Image& image,
+                                                                 std::vector<BoundingLine>& lines,
+                                                                 std::vector<BoundingLine>& candidates);
 };
 
 }  // namespace geometric

@@ -111,4 +111,60 @@ TEST(BoundingLineCreator, RefusesAnImageOfAnotherClass) {
                  std::bad_cast);
 }
 
+// Each side within reach(side) of the page side.
+template <typename Reach>
+void expect_sides_near_truth(const Photo& photo, const std::vector<geometric::BoundingLine>& lines, Reach reach) {
+    ASSERT_EQ(lines.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(lines[k].position_, k);
+        EXPECT_LE(photo.distance_along_side(static_cast<Side>(k), lines[k].line_.a, lines[k].line_.b, lines[k].line_.c),
+                  reach(static_cast<Side>(k)))
+            << "side " << k;
+    }
+}
+
+TEST(BoundingLinesViaEdgeSimplification, TheOperationalSidesInSideOrder) {
+    const Photo& photo = photo_of({"Tilted20", 20.0, 0.1, 318.0, 242.0});
+    std::vector<geometric::BoundingLine> lines(2), candidates;
+    ASSERT_TRUE(
+        geometric::BoundingLineCreator::formulate_bounding_lines_via_edge_simplification(geometric::CornerSearchPara(),
+                                                                                         photo.image(), lines,
+                                                                                         candidates));
+    expect_sides_near_truth(photo, lines, [&](Side s) { return dilated_reach(photo, s); });
+    for (const geometric::BoundingLine& line : lines) {
+        EXPECT_EQ(line.type_, geometric::BOUNDING_LINE_TYPE_DEFAULT);
+        EXPECT_GT(line.segmentLength_, 100);
+    }
+    EXPECT_TRUE(candidates.empty());
+}
+
+// A page of 1600 x 1000 is searched on its working image of 800 x 500; the sides come back in
+// page pixels, twice the working image's reach away at most, plus the half pixel by which a
+// doubled working pixel stands off the centre of the block it averages.
+TEST(BoundingLinesViaEdgeSimplification, SidesOfAReducedPageInPagePixels) {
+    photographed_page::Settings settings;
+    settings.width = 1600;
+    settings.height = 1000;
+    settings.corners = photographed_page::tilted_corners(800.0, 500.0, 640.0, 760.0, 14.0, 0.1);
+    settings.blur_sigma = 2.0;
+    const Photo photo(settings);
+    std::vector<geometric::BoundingLine> lines, candidates;
+    ASSERT_TRUE(
+        geometric::BoundingLineCreator::formulate_bounding_lines_via_edge_simplification(geometric::CornerSearchPara(),
+                                                                                         photo.image(), lines,
+                                                                                         candidates));
+    expect_sides_near_truth(photo, lines, [&](Side s) { return 2.0 * dilated_reach(photo, s) + std::sqrt(0.5); });
+}
+
+TEST(BoundingLinesViaEdgeSimplification, NoPageLeavesTheLines) {
+    common::BasicImage flat(120, 160, common::IMAGE_GRAY);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) flat.set_pixel(x, y, 128);
+    std::vector<geometric::BoundingLine> lines(3), candidates;
+    EXPECT_FALSE(
+        geometric::BoundingLineCreator::formulate_bounding_lines_via_edge_simplification(geometric::CornerSearchPara(),
+                                                                                         flat, lines, candidates));
+    EXPECT_EQ(lines.size(), 3u);
+}
+
 }  // namespace
