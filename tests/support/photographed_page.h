@@ -220,7 +220,8 @@ private:
         const int i = static_cast<int>(std::floor(u)), j = static_cast<int>(std::floor(v));
         const double fu = u - i, fv = v - j;
         const auto at = [this](int a, int b) {
-            return (hash(static_cast<std::uint32_t>(a * 73856093) ^ static_cast<std::uint32_t>(b * 19349663) ^
+            // Products taken modulo 2^32, so that lattices of large photos do not overflow.
+            return (hash(static_cast<std::uint32_t>(a) * 73856093u ^ static_cast<std::uint32_t>(b) * 19349663u ^
                          (settings_.seed * 83492791u)) &
                     0xffff) /
                    65535.0;
