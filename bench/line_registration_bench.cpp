@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "geometric/pagesides/corner_detector_via_lsd.h"
 #include "geometric/pagesides/edge_registration.h"
 #include "geometric/pagesides/line_registration.h"
 #include "geometric/pagesides/operational_bounding_edge_registration.h"
@@ -92,6 +93,21 @@ void BM_OperationalEdgeChainFaintPage(benchmark::State& state) { chain(state, fa
 BENCHMARK(BM_OperationalEdgeChainFaintPage)->Unit(benchmark::kMillisecond);
 void BM_OperationalLineChainFaintPage(benchmark::State& state) { chain(state, faint_working_page(), 2); }
 BENCHMARK(BM_OperationalLineChainFaintPage)->Unit(benchmark::kMillisecond);
+
+// The line chain's segment detection alone: the detector made on a fresh array, as the chain
+// makes it.
+void BM_OperationalLineChainSegments(benchmark::State& state) {
+    const common::BasicImage& page = bench::photographed_working_page();
+    std::size_t segments = 0;
+    for (auto _ : state) {
+        geometric_test::BoundingLineArrayWrapper array(page.width(), page.height(), page);
+        const geometric_test::CornerDetectorViaLsd detector(array);
+        segments = detector.segments_.size();
+    }
+    state.counters["segments"] = static_cast<double>(segments);
+    set_pixel_rate(state, page);
+}
+BENCHMARK(BM_OperationalLineChainSegments)->Unit(benchmark::kMillisecond);
 
 void BM_EdgeRegistration(benchmark::State& state) {
     const common::BasicImage& page = bench::photographed_working_page();

@@ -22,7 +22,8 @@ constexpr float kAlignedHorizontalAbove = 179.8f;
 constexpr float kAlignedVerticalLow = 89.6f;
 constexpr float kAlignedVerticalHigh = 90.4f;
 
-bool is_used(VanishingPointOutput v) {
+// The answers the classification table has a column for; any other classifies as -1.
+bool has_column(VanishingPointOutput v) {
     return v == geometric::VANISHING_POINT_NONE || v == geometric::VANISHING_POINT_FOUND ||
            v == geometric::VANISHING_POINT_TAKEN_AS_PARALLEL;
 }
@@ -86,7 +87,7 @@ RegistrationOutputType EdgeRegistration::getResultsFromBoundingBox() {
     vertical.y_ = point.y;
     boundingLineProperty_.verticalAngleDisparity_ = solver.verticalDisparity_;
 
-    if (!is_used(hv)) return geometric::REGISTRATION_NOTHING_USABLE;
+    if (!has_column(hv)) return geometric::REGISTRATION_NOTHING_USABLE;
     const float h_angle = geometric::BoundingLinesOperator::getHorizontalAngle(boundingLines_, boundingLineProperty_);
     const float v_angle = geometric::BoundingLinesOperator::getVerticalAngle(boundingLines_, boundingLineProperty_);
     if (hv == geometric::VANISHING_POINT_FOUND) {
@@ -95,7 +96,7 @@ RegistrationOutputType EdgeRegistration::getResultsFromBoundingBox() {
         horizontal.parallel_ = true;
         horizontal.boundaryAngle_ = h_angle;
     }
-    if (!is_used(vv)) return geometric::REGISTRATION_NOTHING_USABLE;
+    if (!has_column(vv)) return geometric::REGISTRATION_NOTHING_USABLE;
     if (vv == geometric::VANISHING_POINT_FOUND) {
         vertical.found_ = true;
     } else if (vv == geometric::VANISHING_POINT_TAKEN_AS_PARALLEL) {

@@ -22,9 +22,6 @@ geometric::RegistrationOutputType LineRegistration::run_registration() {
     result_ = search.run_projective_registration_without_pre_post_processing(*image_, corners_);
     if (result_ == geometric::REGISTRATION_BOTH_CONVERGE) {
         geometric::obtain_corrected_dimension(corners_, outputWidth_, outputHeight_);
-    } else {
-        result_ = geometric::REGISTRATION_NOTHING_USABLE;
-        corners_.clear();
     }
     BoundingLineArrayWrapper* array = search.boundaryArray_.get();
     if (array != nullptr) {
