@@ -62,18 +62,35 @@ constexpr unsigned char kNeverUsable = 2;
 constexpr std::size_t kMarkLookahead = 24;
 constexpr std::size_t kNeighbourhoodLookahead = 8;
 
+// The pixels with a defined angle in scan order, as x + y * width, with how many each
+// column holds and where each row's start in the list.
+struct DefinedPixels {
+    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t> row_starts;  // one per row and one past the last
+    std::vector<std::uint32_t> column_counts;
+
+    void reset(std::uint32_t width, std::uint32_t height) {
+        pixels.clear();
+        row_starts.assign(static_cast<std::size_t>(height) + 1, 0);
+        column_counts.assign(width, 0);
+    }
+};
+
 // 2 x 2 gradient of a width x height image into angles and magnitudes; returns the largest
 // magnitude above rho, 0 when none. The last row and column hold the undefined angle in
-// both images. used gets 0 where the angle is defined, kNeverUsable elsewhere.
+// both images. used gets 0 where the angle is defined, kNeverUsable elsewhere. When
+// defined is given, it receives the pixels with a defined angle.
 template <typename Rows>
 double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angles,
                         const ImageObject<double>& magnitudes, const ImageObject<unsigned char>& used,
-                        common::KernelPath path) {
+                        common::KernelPath path, DefinedPixels* defined) {
     const std::uint32_t width = angles.width();
     const std::uint32_t height = angles.height();
     std::vector<double> gx_row(width), gy_row(width);
     double largest = 0.0;
+    if (defined != nullptr) defined->reset(width, height);
     for (std::uint32_t y = 0; y + 1 < height; ++y) {
+        if (defined != nullptr) defined->row_starts[y] = static_cast<std::uint32_t>(defined->pixels.size());
         const auto* __restrict top = rows.row(y);
         const auto* __restrict bottom = rows.row(y + 1);
         double* __restrict magnitude = magnitudes.row(y);
@@ -112,11 +129,19 @@ double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angle
                 marks[x] = 0;
                 angle[x] = std::atan2(gxs[x], -gys[x]);
                 if (magnitude[x] > largest) largest = magnitude[x];
+                if (defined != nullptr) {
+                    defined->pixels.push_back(x + y * width);
+                    ++defined->column_counts[x];
+                }
             }
         }
         angle[width - 1] = kUndefinedAngle;
         magnitude[width - 1] = kUndefinedAngle;
         marks[width - 1] = kNeverUsable;
+    }
+    if (defined != nullptr) {
+        defined->row_starts[height - 1] = static_cast<std::uint32_t>(defined->pixels.size());
+        defined->row_starts[height] = defined->row_starts[height - 1];
     }
     double* last_angles = angles.row(height - 1);
     double* last_magnitudes = magnitudes.row(height - 1);
@@ -205,6 +230,46 @@ void pseudo_order(const ImageObject<unsigned char>& used, const ImageObject<doub
     }
 }
 
+// The order of pseudo_order from the list of defined pixels, without a pass over the whole
+// image: the list, in scan order, is spread over the columns (which keeps each column's
+// pixels from the top), then the columns, in turn, over the bins.
+void seed_order(const DefinedPixels& defined, const ImageObject<double>& magnitudes, double largest, int n_bins,
+                std::vector<std::uint32_t>& by_column, std::vector<std::uint32_t>& column_codes,
+                std::vector<std::uint32_t>& order) {
+    const std::uint32_t width = magnitudes.width();
+    const std::uint32_t height = magnitudes.height();
+    const double factor = static_cast<double>(n_bins) / largest;
+    const int top_bin = n_bins - 1;
+    const std::size_t count = defined.pixels.size();
+
+    std::vector<std::uint32_t> column_next(width);
+    std::uint32_t total = 0;
+    for (std::uint32_t x = 0; x < width; ++x) {
+        column_next[x] = total;
+        total += defined.column_counts[x];
+    }
+    by_column.resize(count);
+    column_codes.resize(count);
+    std::vector<std::uint32_t> start(static_cast<std::size_t>(n_bins) + 1, 0);
+    const double* magnitude = magnitudes.data();
+    for (std::uint32_t y = 0; y + 1 < height; ++y) {
+        const std::uint32_t row = y * width;
+        for (std::uint32_t k = defined.row_starts[y]; k < defined.row_starts[y + 1]; ++k) {
+            const std::uint32_t pixel = defined.pixels[k];
+            const double value = factor * magnitude[pixel];
+            const int bin = value >= static_cast<double>(top_bin) ? top_bin : static_cast<int>(value);
+            const std::uint32_t code = static_cast<std::uint32_t>(top_bin - bin);
+            const std::uint32_t at = column_next[pixel - row]++;
+            by_column[at] = pixel;
+            column_codes[at] = code;
+            ++start[code + 1];
+        }
+    }
+    for (int b = 0; b < n_bins; ++b) start[static_cast<std::size_t>(b) + 1] += start[static_cast<std::size_t>(b)];
+    order.resize(count);
+    for (std::size_t i = 0; i < count; ++i) order[start[column_codes[i]]++] = by_column[i];
+}
+
 }  // namespace
 
 struct DetectionBuffers::Store {
@@ -214,6 +279,8 @@ struct DetectionBuffers::Store {
     std::vector<std::uint16_t> codes16, strip16;
     std::vector<std::uint32_t> codes32, strip32;
     std::vector<std::uint32_t> order;
+    DefinedPixels defined;
+    std::vector<std::uint32_t> by_column, column_codes;
     BlobCoordinatesWrapper region{4096};
 };
 
@@ -266,18 +333,23 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
     const ImageObject<double> magnitudes = working_image(store.magnitudes, width, height);
     const ImageObject<unsigned char> used = working_image(store.used, width, height);
     double largest = 0.0;
+    // The fastest path orders the seeds from a list of the defined pixels; the plain one
+    // walks the whole image.
+    DefinedPixels* defined = kernel_path == common::KernelPath::fastest ? &store.defined : nullptr;
     if (sampled) {
         SampledRows rows(*sampler);
-        largest = compute_gradient(rows, rho, angles, magnitudes, used, kernel_path);
+        largest = compute_gradient(rows, rho, angles, magnitudes, used, kernel_path, defined);
         sampler.reset();
     } else {
         InputRows rows{image};
-        largest = compute_gradient(rows, rho, angles, magnitudes, used, kernel_path);
+        largest = compute_gradient(rows, rho, angles, magnitudes, used, kernel_path, defined);
     }
 
     if (largest > 0.0) {
         std::vector<std::uint32_t>& order = store.order;
-        if (n_bins < 65535) {
+        if (defined != nullptr) {
+            seed_order(*defined, magnitudes, largest, n_bins, store.by_column, store.column_codes, order);
+        } else if (n_bins < 65535) {
             pseudo_order(used, magnitudes, largest, n_bins, store.codes16, store.strip16, order);
         } else {
             pseudo_order(used, magnitudes, largest, n_bins, store.codes32, store.strip32, order);
