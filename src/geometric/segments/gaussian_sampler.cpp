@@ -1,6 +1,6 @@
 #include "geometric/segments/gaussian_sampler.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <cmath>
 #include <new>
 
@@ -42,8 +42,10 @@ void filter_pairs(const double* values, const long* firsts, const double* weight
 
 // Outputs of the y pass four at a time in two pairs of lanes, each output summing its taps
 // in order from 0.0 as the scalar path does; returns how many outputs were written.
+// The rows of window are read from column `from` on.
 template <long Length>
-long filter_columns(const double* const* window, const double* kernel, long outputs, long length, double* out) {
+long filter_columns(const double* const* window, const double* kernel, long outputs, long length, double* out,
+                    long from) {
     const long taps = Length != 0 ? Length : length;
     long x = 0;
     for (; x + 4 <= outputs; x += 4) {
@@ -51,14 +53,37 @@ long filter_columns(const double* const* window, const double* kernel, long outp
         __m128d high = _mm_setzero_pd();
         for (long i = 0; i < taps; ++i) {
             const __m128d weight = _mm_set1_pd(kernel[i]);
-            low = _mm_add_pd(low, _mm_mul_pd(_mm_loadu_pd(window[i] + x), weight));
-            high = _mm_add_pd(high, _mm_mul_pd(_mm_loadu_pd(window[i] + x + 2), weight));
+            low = _mm_add_pd(low, _mm_mul_pd(_mm_loadu_pd(window[i] + from + x), weight));
+            high = _mm_add_pd(high, _mm_mul_pd(_mm_loadu_pd(window[i] + from + x + 2), weight));
         }
         _mm_storeu_pd(out + x, low);
         _mm_storeu_pd(out + x + 2, high);
     }
     return x;
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define OVELIN_AVX2_SAMPLER 1
+// filter_columns eight outputs at a time in two sets of four lanes, for processors with AVX2.
+template <long Length>
+__attribute__((target("avx2"))) long filter_columns_avx2(const double* const* window, const double* kernel,
+                                                         long outputs, long length, double* out) {
+    const long taps = Length != 0 ? Length : length;
+    long x = 0;
+    for (; x + 8 <= outputs; x += 8) {
+        __m256d low = _mm256_setzero_pd();
+        __m256d high = _mm256_setzero_pd();
+        for (long i = 0; i < taps; ++i) {
+            const __m256d weight = _mm256_set1_pd(kernel[i]);
+            low = _mm256_add_pd(low, _mm256_mul_pd(_mm256_loadu_pd(window[i] + x), weight));
+            high = _mm256_add_pd(high, _mm256_mul_pd(_mm256_loadu_pd(window[i] + x + 4), weight));
+        }
+        _mm256_storeu_pd(out + x, low);
+        _mm256_storeu_pd(out + x + 4, high);
+    }
+    return x;
+}
+#endif
 
 // Bytes to doubles, sixteen at a time.
 void widen_bytes(const unsigned char* in, long count, double* out) {
@@ -205,9 +230,17 @@ void GaussianSampler::sample_row(long y, double* out) {
     // ring has more slots than that, so filling one never evicts another of the window.
     const double** window = window_.data();
     for (long i = 0; i < length_; ++i) window[i] = filtered_row(taps[i]);
-    const long x = path_ == common::KernelPath::plain ? 0
-                   : length_ == 7                     ? filter_columns<7>(window, kernel, out_width_, 7, out)
-                                                      : filter_columns<0>(window, kernel, out_width_, length_, out);
+    long x = 0;
+    if (path_ == common::KernelPath::fastest) {
+#if defined(OVELIN_AVX2_SAMPLER)
+        if (common::has_avx2()) {
+            x = length_ == 7 ? filter_columns_avx2<7>(window, kernel, out_width_, 7, out)
+                             : filter_columns_avx2<0>(window, kernel, out_width_, length_, out);
+        }
+#endif
+        x += length_ == 7 ? filter_columns<7>(window, kernel, out_width_ - x, 7, out + x, x)
+                          : filter_columns<0>(window, kernel, out_width_ - x, length_, out + x, x);
+    }
     for (long rest = x; rest < out_width_; ++rest) {
         double sum = 0.0;
         for (long i = 0; i < length_; ++i) sum += window[i][rest] * kernel[i];

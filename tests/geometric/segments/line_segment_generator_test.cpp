@@ -205,7 +205,8 @@ TEST(LineSegmentGenerator, DefaultsAndCopies) {
 class DetectorKernelPaths : public ::testing::TestWithParam<int> {};
 
 // Pages of each width with dark bars and boxes on a noisy ground, with and without the
-// down-sampling: the gradient and sampler kernels of both paths give the same records.
+// down-sampling: the gradient and sampler kernels and the seed orders of both paths give the
+// same records.
 TEST_P(DetectorKernelPaths, FastestAndPlainGiveTheSameSegments) {
     const int width = GetParam();
     const int height = 2 + (width * 7) % 61;
