@@ -122,6 +122,50 @@ TEST(LineRegistration, APageWithoutVisibleEdgesIsAFailure) {
     EXPECT_EQ(without_image.run_registration(), geometric::REGISTRATION_NOTHING_USABLE);
 }
 
+// A page running off the top-left of the frame: the binary chain keeps its right and bottom
+// sides and the frame's top row as its top side, but no left side, and fails. The frame is
+// no side of the page, so only the page's own two sides reach the bounding lines: one in each
+// index list, the missing sides -1, and no vanishing point from a single pair member.
+TEST(LineRegistration, AFailedSearchPassesOnItsSidesButNotTheFrame) {
+    const Photo& photo = photo_of({"OffTopLeft", 0.0, 0.05, 120.0, 60.0, 500.0, 300.0});
+    LineRegistration registration(&photo.image(), OperationalBoundingEdgeRegistration::METHOD_BINARY);
+    EXPECT_EQ(registration.run_registration(), geometric::REGISTRATION_NOTHING_USABLE);
+    EXPECT_TRUE(registration.corners_.empty());
+    EXPECT_EQ(registration.outputWidth_, 0);
+
+    const int width = photo.settings().width, height = photo.settings().height;
+    for (const geometric::BoundingLine& line : registration.boundingLines_) {
+        const double mean_x = (line.firstEndPoint_.x + line.secondEndPoint_.x) / 2.0;
+        const double mean_y = (line.firstEndPoint_.y + line.secondEndPoint_.y) / 2.0;
+        const double from_own_edge = line.position_ == geometric::BOUNDING_LINE_LEFT    ? mean_x
+                                     : line.position_ == geometric::BOUNDING_LINE_TOP   ? mean_y
+                                     : line.position_ == geometric::BOUNDING_LINE_RIGHT ? width - 1 - mean_x
+                                                                                        : height - 1 - mean_y;
+        EXPECT_GE(from_own_edge, 5.0) << "side " << line.position_;
+    }
+    ASSERT_EQ(registration.boundingLines_.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        const geometric::BoundingLine& line = registration.boundingLines_[k];
+        EXPECT_EQ(line.position_, geometric::BOUNDING_LINE_RIGHT + k);
+        EXPECT_LE(photo.distance_along_side(static_cast<Side>(line.position_), line.line_.a, line.line_.b,
+                                            line.line_.c),
+                  dilated_reach(photo, static_cast<Side>(line.position_)) + 1.0)
+            << "side " << line.position_;
+    }
+    const geometric::BoundingLineProperty& property = registration.boundingLineProperty_;
+    EXPECT_EQ(property.left_index(), -1);
+    EXPECT_EQ(property.top_index(), -1);
+    EXPECT_EQ(property.right_index(), 0);
+    EXPECT_EQ(property.bottom_index(), 1);
+    EXPECT_EQ(property.horizontalIndices_, std::vector<int>{1});
+    EXPECT_EQ(property.verticalIndices_, std::vector<int>{0});
+    for (const geometric::VanishingPointInfo* record :
+         {&registration.currentVanishingPoints_.horizontal_, &registration.currentVanishingPoints_.vertical_}) {
+        EXPECT_FALSE(record->found_);
+        EXPECT_FALSE(record->parallel_);
+    }
+}
+
 // One registration rerun on other pages answers for each page alone: nothing of the earlier
 // page's corners, lines, flags or size stays behind.
 TEST(LineRegistration, EachRunAnswersForItsOwnPage) {
