@@ -74,4 +74,35 @@ void BM_CorrectorGivenCornersColourPage(benchmark::State& state) {
 }
 BENCHMARK(BM_CorrectorGivenCornersColourPage)->Unit(benchmark::kMillisecond)->MinTime(bench::kSlowMinTime);
 
+// The whole road on a 4000 x 3000 colour photo of a page: run_projective_correction, then the
+// size and obtain_corrected_image. The stages' share is read from the benchmarks beside it:
+// the working image above, the edge stage and the feature stage on the working image, and the
+// warp of the corrected page (BM_CorrectorGivenCornersColourPage).
+void BM_CorrectorWholeRoad(benchmark::State& state) {
+    static const photographed_page::Photo page([] {
+        photographed_page::Settings settings;
+        settings.width = kPhotoWidth;
+        settings.height = kPhotoHeight;
+        settings.corners = photographed_page::tilted_corners(2000.0, 1500.0, 2400.0, 2700.0, 10.0, 0.08);
+        return settings;
+    }());
+    common::BasicImage colour;
+    colour.assign_rgb_from_gray(page.image());
+    ImageCApi input = record_of(colour);
+    std::vector<unsigned char> host;
+    for (auto _ : state) {
+        void* corrector = corrector_create();
+        benchmark::DoNotOptimize(run_projective_correction(corrector, &input));
+        int32_t width = 0, height = 0;
+        obtain_corrected_img_dimension(corrector, &width, &height);
+        host.resize(static_cast<std::size_t>(width) * height * 3);
+        ImageCApi output{width, height, 0, 0, 3, 0, host.data()};
+        obtain_corrected_image(corrector, &output);
+        destroy_corrector(corrector);
+        benchmark::ClobberMemory();
+    }
+    bench::set_pixel_rate(state, colour);
+}
+BENCHMARK(BM_CorrectorWholeRoad)->Unit(benchmark::kMillisecond)->MinTime(bench::kSlowMinTime);
+
 }  // namespace

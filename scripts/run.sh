@@ -26,12 +26,6 @@ fi
 out="$build_dir/run"
 mkdir -p "$out"
 name="$(basename "${photo%.*}")"
-extra=()
-# The corner search joins the host program with its stages; until then the sample runs on
-# the corners its generator placed.
-if [ "$photo" = "$root/samples/desk_photo.jpg" ]; then
-  extra=(--corners "$(grep -v '^#' "$root/samples/desk_photo.txt" | tr -s ' \n' ',' | sed 's/,$//')")
-fi
 "$build_dir/tools/ovelin-correct" --output "$out/$name-corrected.png" --overlay "$out/$name-overlay.jpg" \
-  --quality "${extra[@]}" "$@" "$photo"
+  --quality "$@" "$photo"
 echo "outputs in $out: $name-corrected.png (the corrected page), $name-overlay.jpg (the photo with the page's outline)"

@@ -76,6 +76,20 @@ void check_page_size(int width, int height) {
                       " pixels; nothing written");
 }
 
+const char* describe_result(int result) {
+    switch (result) {
+        case 1: return "corners found";
+        case 2: return "sides parallel and aligned with the photo";
+        case 3: return "nothing found: the photo's frame stands for the page";
+        case 0: return "the run failed";
+        case -3: return "a corner outside the photo";
+        case -4: return "the page covers too little of the photo";
+        case -5: return "a corner angle too small or the page not convex";
+        case -6: return "the corrected page too small beside the photo";
+        default: return "unknown";
+    }
+}
+
 void print_corners(const ControlPointCorners& corners) {
     std::printf("corners (top-left, top-right, bottom-right, bottom-left):");
     for (int k = 0; k < 4; ++k) std::printf(" (%" PRId32 ", %" PRId32 ")", corners.x[k], corners.y[k]);
@@ -125,8 +139,6 @@ int run(Options& options) {
     const std::string path = options.photo.empty() ? std::string(OVELIN_SAMPLE_PHOTO) : options.photo;
     if (options.corners && options.page == PageOutput::grey)
         throw tool::UsageError("--grey needs the corner search: it cannot go with --corners");
-    if (!options.corners)
-        throw tool::UsageError("this build has no corner search yet: give the page's corners with --corners");
     const Raster photo = tool::read_image(path);
     Raster photo_copy = photo;  // the record below points into it; the library may read it late
     ImageCApi photo_record = photo_copy.record();
@@ -136,8 +148,15 @@ int run(Options& options) {
     if (!corrector) throw Failure("the corrector could not be made (out of memory)");
     apply_settings(corrector.get(), options.settings);
 
-    reset_four_corners(corrector.get(), &*options.corners);
-    std::printf("corners given: no search\n");
+    bool found = true;
+    if (options.corners) {
+        reset_four_corners(corrector.get(), &*options.corners);
+        std::printf("corners given: no search\n");
+    } else {
+        const int result = run_projective_correction(corrector.get(), &photo_record);
+        std::printf("result: %d (%s)\n", result, describe_result(result));
+        found = result == 1 || result == 2;
+    }
     ControlPointCorners corners{};
     obtain_four_corners(corrector.get(), &corners);
     print_corners(corners);
@@ -152,8 +171,12 @@ int run(Options& options) {
     if (options.quality) {
         std::unique_ptr<void, EvaluatorDeleter> evaluator(create_image_quality_evaluator());
         if (!evaluator) throw Failure("the quality evaluator could not be made (out of memory)");
-        const double score = evaluate_image_quality_given_corners(evaluator.get(), &photo_record, &corners);
-        std::printf("quality: %.4f (inside the corners)\n", score);
+        if (found) {
+            const double score = evaluate_image_quality_given_corners(evaluator.get(), &photo_record, &corners);
+            std::printf("quality: %.4f (inside the corners)\n", score);
+        } else {
+            std::printf("quality: %.4f (the whole photo)\n", evaluate_image_quality(evaluator.get(), &photo_record));
+        }
     }
 
     const Raster page = output_page(corrector.get(), photo, photo_record, options);

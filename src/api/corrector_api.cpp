@@ -33,6 +33,13 @@ bool readable(const ImageCApi* record) {
     return record != nullptr && record->data != nullptr && record->width > 0 && record->height > 0;
 }
 
+// -1, nothing usable, reaches the host as 3, nothing found.
+int reported(int result) { return result == hybrid::CORRECTOR_REFUSED ? hybrid::CORRECTOR_NOTHING_FOUND : result; }
+
+void wrap(HybridRegistration& registration, const ImageCApi& photo) {
+    ovelin::ImageCApiTransformer::transform_c_api_image_to_image(photo, registration.input_holder());
+}
+
 // One direction of the record: the flags as 0 or 1, the word after found left alone.
 void fill_direction(const geometric::VanishingPointInfo& info, VanishingPointDirectionCApi& out) {
     out.found = info.found_ ? 1 : 0;
@@ -52,6 +59,30 @@ OVELIN_API void* corrector_create(void) {
 }
 
 OVELIN_API void destroy_corrector(void* corrector) { delete corrector_of(corrector); }
+
+OVELIN_API int run_projective_correction(void* corrector, const ImageCApi* photo) {
+    if (corrector == nullptr || !readable(photo)) return hybrid::CORRECTOR_FAILED;
+    return ovelin::without_exceptions(static_cast<int>(hybrid::CORRECTOR_FAILED), [&] {
+        HybridRegistration& registration = *corrector_of(corrector);
+        wrap(registration, *photo);
+        return reported(registration.run_program());
+    });
+}
+
+OVELIN_API int run_edge_searching(void* corrector, const ImageCApi* photo) {
+    if (corrector == nullptr || !readable(photo)) return hybrid::CORRECTOR_FAILED;
+    return ovelin::without_exceptions(static_cast<int>(hybrid::CORRECTOR_FAILED), [&] {
+        HybridRegistration& registration = *corrector_of(corrector);
+        wrap(registration, *photo);
+        return reported(registration.run_edge_searching(true));
+    });
+}
+
+OVELIN_API int run_feature_searching(void* corrector) {
+    if (corrector == nullptr) return hybrid::CORRECTOR_FAILED;
+    return ovelin::without_exceptions(static_cast<int>(hybrid::CORRECTOR_FAILED),
+                                      [&] { return reported(corrector_of(corrector)->run_feature_searching()); });
+}
 
 OVELIN_API void obtain_four_corners(void* corrector, ControlPointCorners* corners) {
     if (corrector == nullptr || corners == nullptr) return;
@@ -131,7 +162,7 @@ OVELIN_API void obtain_corrected_image_given_corners(void* corrector, const Imag
     if (corrector == nullptr || !readable(photo) || corners == nullptr) return;
     ovelin::without_exceptions([&] {
         HybridRegistration& registration = *corrector_of(corrector);
-        ovelin::ImageCApiTransformer::transform_c_api_image_to_image(*photo, registration.input_holder());
+        wrap(registration, *photo);
         registration.reset_four_corners(*corners);
     });
     obtain_corrected_image(corrector, output);

@@ -151,9 +151,22 @@ OVELIN_API double evaluate_image_quality_given_corners(void* evaluator, const Im
  * (reduced by an integer rate until its sides fit 1500 pixels) and the corner search stages;
  * later runs reuse them, so the host makes one corrector per page.
  *
- * The corner search (run_projective_correction, run_edge_searching, run_feature_searching)
- * joins this family with its stages; until then the host gives the corners
- * (reset_four_corners or the *_given_corners functions).
+ * run_projective_correction searches the page's sides on its edges and then checks them
+ * against its text (set_registration_method(0): the edges alone) and answers:
+ *    1  corners found (and valid, when validated: set_corner_type(1), the default)
+ *    2  the page's opposite sides are parallel and aligned with the photo's axes
+ *    3  nothing found (also: the photo is not a camera document, its shorter side below 10
+ *       pixels or its longer above 7 times the shorter)
+ *    0  the run failed (a four-byte page, memory running out, a null handle or record)
+ *   -3  a corner outside the photo (only after set_within_the_image)
+ *   -4  the page covers too little of the photo (set_minimum_aoi_area)
+ *   -5  a corner angle too small (set_minimum_quadrilateral_angle) or not convex
+ *   -6  the corrected page too small beside the photo
+ *       (set_minimum_largest_dimension_percentage_threshold)
+ * It forgets corners held or given before. run_edge_searching is its first half (the edge
+ * search, always validated as above) and run_feature_searching its second (the text search,
+ * seeded by the last edge search; 3 when no edge search ran); both keep corners the host gave,
+ * while corners read from an earlier search follow the new one.
  *
  * Every image record is wrapped without copying: the photo given last must stay valid until
  * the last output function has read it. Corners are ControlPointCorners in photo pixels,
@@ -189,7 +202,7 @@ OVELIN_API double evaluate_image_quality_given_corners(void* evaluator, const Im
  * set_minimum_largest_dimension_percentage_threshold (default 0.1),
  * set_minimum_quadrilateral_angle (degrees; default 45), set_registration_method (below 1: edges
  * only; else hybrid, the default), set_within_the_image (from then on corners must lie in the
- * photo). A null handle or record makes a function do nothing; no exception
+ * photo). A null handle or record makes a function do nothing (runs answer 0); no exception
  * leaves these functions. */
 typedef struct VanishingPointDirectionCApi {
     int32_t found;    /* 1 when the vanishing point was found */
@@ -209,6 +222,9 @@ typedef struct VanishingPointCApi {
 
 OVELIN_API void* corrector_create(void);
 OVELIN_API void destroy_corrector(void* corrector);
+OVELIN_API int run_projective_correction(void* corrector, const ImageCApi* photo);
+OVELIN_API int run_edge_searching(void* corrector, const ImageCApi* photo);
+OVELIN_API int run_feature_searching(void* corrector);
 OVELIN_API void obtain_four_corners(void* corrector, ControlPointCorners* corners);
 OVELIN_API void reset_four_corners(void* corrector, const ControlPointCorners* corners);
 OVELIN_API void obtain_vanishing_point(void* corrector, VanishingPointCApi* points);

@@ -7,6 +7,8 @@
 #include "geometric/correction/projective_correction.h"
 #include "geometric/pageanalysis/apriori_pageanalysis.h"
 #include "geometric/pageanalysis/area_pageanalysis.h"
+#include "geometric/pagesides/edge_registration.h"
+#include "geometric/pagesides/line_registration.h"
 #include "geometric/primitives/control_points.h"
 #include "geometric/primitives/corrected_dimension.h"
 #include "geometric/registration/corner_examiner.h"
@@ -35,6 +37,8 @@ HybridRegistration::HybridRegistration() : inputImage_(new common::BasicImage())
 HybridRegistration::HybridRegistration(common::BasicImage* input) : inputImage_(input), ownsInput_(false) {}
 
 HybridRegistration::~HybridRegistration() {
+    // The stage reads the working image: it goes first.
+    edgeStage_.reset();
     if (ownsInput_) delete inputImage_;
 }
 
@@ -108,13 +112,72 @@ int HybridRegistration::check_projective_output() {
     return CORRECTOR_CORNERS_FOUND;
 }
 
+// ---- Runs ------------------------------------------------------------------------------
+
+int HybridRegistration::run_program() {
+    try {
+        corners_.clear();
+        cornersReplaced_ = false;
+        cornersDerived_ = false;
+        run_edge_searching(false);
+        if (hybridMethod_ == HYBRID_EDGE_AND_FEATURE) return run_feature_searching();
+        // A page the preparation refused has no edge stage.
+        if (!edgeStage_) return CORRECTOR_REFUSED;
+        edgeStage_->obtain_corners();
+        return return_hybrid_result(edgeStage_->result_, true);
+    } catch (...) {
+        return CORRECTOR_FAILED;
+    }
+}
+
+int HybridRegistration::run_edge_searching(bool validate) {
+    if (preprocessing() < 0) return CORRECTOR_REFUSED;
+    if (!edgeStage_) {
+        if (para_.edge_registration_type == 0) {
+            edgeStage_.reset(new EdgeRegistration(workingImage_.get()));
+        } else {
+            using Operational = geometric_test::OperationalBoundingEdgeRegistration;
+            const Operational::Method method = hybridMethod_ == HYBRID_EDGE_AND_FEATURE
+                                                   ? Operational::METHOD_BINARY_EDGE
+                                                   : Operational::METHOD_BINARY_EDGE_LINE;
+            edgeStage_.reset(new geometric_test::LineRegistration(workingImage_.get(), method));
+        }
+    }
+    forget_derived_corners();
+    edgeStage_->para_ = para_;
+    edgeStage_->result_ = edgeStage_->run_registration();
+    return return_hybrid_result(edgeStage_->result_, validate);
+}
+
+int HybridRegistration::run_feature_searching() {
+    if (preprocessing() < 0) return CORRECTOR_REFUSED;
+    // Nothing to seed from: nothing found.
+    if (!edgeStage_) return CORRECTOR_REFUSED;
+    // Stand-in for the text-based feature stage: the edge stage's corners stand.
+    forget_derived_corners();
+    edgeStage_->obtain_corners();
+    return return_hybrid_result(edgeStage_->result_, true);
+}
+
 // ---- Corners -----------------------------------------------------------------------------
 
 void HybridRegistration::obtain_internal_corners() {
     if (!corners_.empty()) return;
+    if (edgeStage_) {
+        const float rate = static_cast<float>(downsamplingRate_);
+        for (const Geocoordinate<float>& corner : edgeStage_->corners_)
+            corners_.emplace_back(corner.x * rate, corner.y * rate);
+    }
     const int width = inputImage_->width();
     const int height = inputImage_->height();
-    if (width > 0 && height > 0) geometric::intialize_control_points(corners_, width, height);
+    if (corners_.empty() && width > 0 && height > 0) geometric::intialize_control_points(corners_, width, height);
+    cornersDerived_ = !corners_.empty();
+}
+
+void HybridRegistration::forget_derived_corners() {
+    if (!cornersDerived_) return;
+    corners_.clear();
+    cornersDerived_ = false;
 }
 
 void HybridRegistration::reset_four_corners(const ControlPointCorners& corners) {
@@ -122,6 +185,8 @@ void HybridRegistration::reset_four_corners(const ControlPointCorners& corners) 
     bool unchanged = false;
     geometric::ControlPointsTransformer<float>::reset_control_points(corners, corners_, unchanged);
     if (unchanged) cornersReplaced_ = false;
+    // Given by the host from now on, even when equal to what a stage derived.
+    cornersDerived_ = false;
 }
 
 void HybridRegistration::obtain_four_corners(ControlPointCorners& corners) {
@@ -130,6 +195,7 @@ void HybridRegistration::obtain_four_corners(ControlPointCorners& corners) {
 }
 
 void HybridRegistration::obtain_vanishing_points(geometric::VanishingPointHorVerInfo& info) const {
+    if (edgeStage_) info = edgeStage_->currentVanishingPoints_;
     const double rate = downsamplingRate_;
     for (geometric::VanishingPointInfo* point : {&info.horizontal_, &info.vertical_}) {
         point->x_ *= rate;
@@ -156,6 +222,7 @@ void HybridRegistration::obtain_corrected_img_dimension(int& width, int& height)
 void HybridRegistration::obtain_corrected_img_dimension(const std::vector<Geocoordinate<float>>& corners, int& width,
                                                         int& height) {
     corners_ = corners;
+    cornersDerived_ = false;
     obtain_corrected_img_dimension(width, height);
 }
 

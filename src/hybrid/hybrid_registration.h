@@ -1,6 +1,8 @@
 // HybridRegistration: the corrector, the library's main engine object. It wraps the host's
-// photographed page, prepares a grey working image reduced by an integer rate, validates the
-// page quadrilateral, and makes every output: the corners and vanishing points in photo
+// photographed page, prepares a grey working image reduced by an integer rate, runs the edge
+// stage (the page's sides) and in hybrid mode the feature stage (the page's text) on it, maps
+// their results to result codes after validating the page quadrilateral, and makes every
+// output: the corners and vanishing points in photo
 // pixels, the corrected page at full size, down-sampled grey or binarized, and the page's
 // spatial resolution. The corrector functions of src/api/ drive it.
 //
@@ -20,6 +22,7 @@
 #include "geometric/primitives/control_points.h"
 #include "geometric/primitives/geocoordinate.h"
 #include "geometric/primitives/vanishing_point_hor_ver_info.h"
+#include "geometric/registration/projective_registration.h"
 #include "geometric/registration/projective_registration_para.h"
 #include "geometric/registration/registration_output_type.h"
 
@@ -93,6 +96,24 @@ public:
     const common::BasicImage* working_image() const { return workingImage_.get(); }
     const common::BasicImage& input_image() const { return *inputImage_; }
 
+    // ---- Runs ------------------------------------------------------------------------------
+    // Forgets the held corners, runs the edge stage and, in hybrid mode, the feature stage;
+    // the result code (-1 for nothing found, which the host sees as 3). Every exception ends
+    // the run with 0.
+    int run_program();
+    // Prepares the working image (once), makes the edge stage (once: the line registration,
+    // binary contours then the edge map in hybrid mode, then also line segments in edge mode;
+    // the first-generation edge registration when edge_registration_type is 0), copies the
+    // parameters into it and runs it; its result, validated when validate is set. -1 for a
+    // page that is no camera document. Throws what the preparation and the stage throw.
+    int run_edge_searching(bool validate);
+    // The second half of the hybrid run, seeded with the edge stage's result: it derives the
+    // corners and answers the validated result; -1 for a page that is no camera document and
+    // before any edge search. Until the text-based feature stage joins, the edge stage's own
+    // corners stand. Throws what the stages throw.
+    int run_feature_searching();
+    const geometric::ProjectiveRegistration* edge_stage() const { return edgeStage_.get(); }
+
     // ---- Corners -------------------------------------------------------------------------
     // Replaces the held corners by the given ones unless they are equal (exactly, as floats);
     // the corners-replaced flag is set when different corners replaced held ones.
@@ -102,7 +123,8 @@ public:
     const std::vector<geometric::Geocoordinate<float>>& corners() const { return corners_; }
     bool corners_replaced() const { return cornersReplaced_; }
 
-    // info as the caller prepared it, its coordinates multiplied by the rate.
+    // The edge stage's current records, else info as the caller prepared it; the
+    // coordinates multiplied by the rate.
     void obtain_vanishing_points(geometric::VanishingPointHorVerInfo& info) const;
 
     // ---- Outputs ---------------------------------------------------------------------------
@@ -132,7 +154,8 @@ public:
     // dpi read from the text of image (grey and colour: the a-priori analysis, binary: the
     // area analysis of a copy); 300 when the analysis fails or the image is of another type.
     static int estimate_spatial_resolution(const common::Image& image);
-    // The same for the working image, times the rate; 300 without a working image.
+    // The a-priori analysis of the working image times the rate; 300 when that fails or
+    // without a working image.
     int estimate_spatial_resolution() const;
 
 private:
@@ -147,8 +170,13 @@ private:
     int return_hybrid_result(geometric::RegistrationOutputType result, bool validate);
     // 1, or the first check the held corners fail: -3, -5, -4, -6.
     int check_projective_output();
-    // Held corners stay; without any, the image frame of the input (none for an empty input).
+    // Held corners stay; without any, the edge stage's corners (when that stage exists)
+    // times the rate; when still none, the image frame of the input (none for an empty
+    // input).
     void obtain_internal_corners();
+    // Corners that a stage or the frame supplied, not the host, are dropped before a stage
+    // runs again, so that they follow the stage's new result.
+    void forget_derived_corners();
     // The held corners divided by the rate.
     std::vector<geometric::Geocoordinate<float>> downsampled_corners();
 
@@ -164,6 +192,9 @@ private:
     HybridMethod hybridMethod_ = HYBRID_EDGE_AND_FEATURE;
     const std::uint8_t* fillingColor_ = nullptr;
     std::vector<geometric::Geocoordinate<float>> corners_;
+    // The held corners came from a stage or the frame, not from the host.
+    bool cornersDerived_ = false;
+    std::unique_ptr<geometric::ProjectiveRegistration> edgeStage_;
 };
 
 }  // namespace hybrid

@@ -2,14 +2,16 @@
 //
 // An input is a photo record (1 x 1 to 3000 x 3000, the byte count bounded; grey, colour or
 // binary with whatever padding bits the content gives; now and then a four-byte record or one
-// without data) and up to ten steps on one corrector: setters with ordinary and absurd values
+// without data) and up to ten steps on one corrector: the three runs, setters with ordinary
+// and absurd values
 // (NaN, infinities, negatives), corners replaced and read back, the corrected page with held or
 // given corners into an output of the reported size (or, now and then, of a wrong type or
 // size), the down-sampled and binarized pages, the resolution, the vanishing points, and a
 // second photo handed to the same corrector. Besides what the sanitizers catch, each step
-// checks what a host may rely on: corners read back as given, sizes never negative, outputs of
-// a type or size other than reported left untouched, nothing written by the down-sampled page
-// before a run, a vanishing-point record whose unused words stay as the host left them.
+// checks what a host may rely on: run results among the documented codes, corners read back
+// as given, sizes never negative, outputs of a type or size other than reported left
+// untouched, nothing written by the down-sampled page before a run, a vanishing-point record
+// whose unused words stay as the host left them.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -36,6 +38,7 @@ namespace {
 constexpr std::size_t kMaxPhotoBytes = 1 << 21;
 constexpr std::size_t kMaxOutputBytes = 1 << 21;
 constexpr std::size_t kMaxAnalysedPixels = 1 << 19;  // the resolution's page analysis is the slow step
+constexpr std::size_t kMaxRunPixels = 1 << 20;       // a run costs some passes over its photo
 constexpr int kMaxSteps = 10;
 
 struct HostImage {
@@ -194,11 +197,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<HostImage> earlier;           // photos a host gave before stay valid
     bool wrapped = false;                     // a photo was handed to the corrector
     bool held = false;                        // corners were given
+    bool ran = false;                         // a run may have made the working image and stages
     ControlPointCorners given{};
 
     for (int step = 0; step < kMaxSteps && !in.empty(); ++step) {
-        switch (in.byte() % 10) {
+        switch (in.byte() % 11) {
             case 0: set_something(in, corrector, colour); break;
+            case 10: {
+                if (static_cast<std::size_t>(photo.record.width) * photo.record.height > kMaxRunPixels) break;
+                const int which = in.byte() % 3;
+                const int result = which == 0   ? run_projective_correction(corrector, &photo.record)
+                                   : which == 1 ? run_edge_searching(corrector, &photo.record)
+                                                : run_feature_searching(corrector);
+                FUZZ_CHECK(result >= -6 && result <= 3 && result != -1 && result != -2);
+                ran = true;
+                if (which == 0) held = false;
+                if (photo.usable() && which != 2) wrapped = true;
+                break;
+            }
             case 1: {
                 given = read_corners(in, photo);
                 reset_four_corners(corrector, &given);
@@ -212,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ControlPointCorners read = {{7, 7, 7, 7}, {7, 7, 7, 7}};
                 obtain_four_corners(corrector, &read);
                 if (held) FUZZ_CHECK(read_back(read, given));
-                if (!held && !wrapped) FUZZ_CHECK(read.x[0] == 7 && read.y[3] == 7);
+                if (!held && !wrapped && !ran) FUZZ_CHECK(read.x[0] == 7 && read.y[3] == 7);
                 break;
             }
             case 3: {
@@ -264,8 +280,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 obtain_vanishing_point(corrector, &points);
                 const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&points);
                 for (int offset : {4, 5, 6, 7, 36, 37, 38, 39}) FUZZ_CHECK(bytes[offset] == 0xa5);
-                FUZZ_CHECK(points.horizontal.found == 0 && points.vertical.found == 0);
-                FUZZ_CHECK(points.horizontal.boundary_angle == 0.0f && points.vertical.boundary_angle == 90.0f);
+                FUZZ_CHECK(points.horizontal.found <= 1 && points.vertical.found <= 1);
+                if (!ran) {
+                    FUZZ_CHECK(points.horizontal.found == 0 && points.vertical.found == 0);
+                    FUZZ_CHECK(points.horizontal.boundary_angle == 0.0f && points.vertical.boundary_angle == 90.0f);
+                }
                 break;
             }
             default:

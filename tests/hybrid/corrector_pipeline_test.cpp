@@ -1,0 +1,251 @@
+// The corrector's whole road on synthetic photographed pages: light pages of text on darker,
+// textured grounds, tilted up to 30 degrees, blurred, noisy, one with a corner cut by the
+// frame, grey and colour, small and large enough to be down-sampled. The corners come back
+// within 1 % of the page's diagonal, the corrected page has the size of the size rule and
+// shows the clean page, and every result code of the run can be reached.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/ovelin.h"
+#include "common/image/image.h"
+#include "support/photographed_page.h"
+
+namespace {
+
+using photographed_page::Photo;
+using photographed_page::Point;
+using photographed_page::Settings;
+
+// A host's copy of a photo, grey or colour.
+struct HostPhoto {
+    HostPhoto(const common::BasicImage& grey, bool colour) : width(grey.width()), height(grey.height()) {
+        channels = colour ? 3 : 1;
+        bytes.resize(static_cast<std::size_t>(width) * height * channels);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < channels; ++c)
+                    bytes[(static_cast<std::size_t>(y) * width + x) * channels + c] =
+                        static_cast<unsigned char>(grey.get_pixel(x, y));
+    }
+    ImageCApi record() { return ImageCApi{width, height, 300, 300, channels, 0, bytes.data()}; }
+    int width, height, channels;
+    std::vector<unsigned char> bytes;
+};
+
+struct Corrector {
+    Corrector() : handle(corrector_create()) {}
+    ~Corrector() { destroy_corrector(handle); }
+    void* handle;
+};
+
+// The size rule written out: the mean of each pair of opposite sides, plus 1.5, truncated.
+void size_by_rule(const ControlPointCorners& c, int& width, int& height) {
+    auto side = [&](int a, int b) {
+        const float dx = static_cast<float>(c.x[a] - c.x[b]), dy = static_cast<float>(c.y[a] - c.y[b]);
+        return static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    };
+    width = static_cast<int>(0.5 * side(2, 3) + 0.5 * side(0, 1) + 1.0 + 0.5);
+    height = static_cast<int>(0.5 * side(1, 2) + 0.5 * side(0, 3) + 1.0 + 0.5);
+}
+
+struct PageCase {
+    const char* name;
+    int width, height;
+    double cx, cy, page_width, page_height, tilt, keystone;
+    double blur;
+    int noise;
+    bool colour;
+};
+
+class CorrectorRoad : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(CorrectorRoad, FindsTheCornersAndCorrectsThePage) {
+    const PageCase& c = GetParam();
+    Settings settings;
+    settings.width = c.width;
+    settings.height = c.height;
+    settings.corners = photographed_page::tilted_corners(c.cx, c.cy, c.page_width, c.page_height, c.tilt, c.keystone);
+    settings.blur_sigma = c.blur;
+    settings.noise = c.noise;
+    const Photo photo(settings);
+    HostPhoto host(photo.image(), c.colour);
+    ImageCApi record = host.record();
+
+    Corrector corrector;
+    ASSERT_EQ(run_projective_correction(corrector.handle, &record), 1);
+    ControlPointCorners corners{};
+    obtain_four_corners(corrector.handle, &corners);
+    const double diagonal = std::hypot(c.page_width, c.page_height);
+    for (int k = 0; k < 4; ++k) {
+        const Point truth = photo.corners()[k];
+        // A corner outside the frame is found where the page's sides meet, outside too.
+        EXPECT_LE(std::hypot(corners.x[k] - truth.x, corners.y[k] - truth.y), 0.01 * diagonal)
+            << "corner " << k << " at (" << corners.x[k] << ", " << corners.y[k] << "), truth (" << truth.x << ", "
+            << truth.y << ")";
+    }
+
+    int32_t width = 0, height = 0;
+    obtain_corrected_img_dimension(corrector.handle, &width, &height);
+    int rule_width = 0, rule_height = 0;
+    size_by_rule(corners, rule_width, rule_height);
+    EXPECT_EQ(width, rule_width);
+    EXPECT_EQ(height, rule_height);
+
+    // The corrected page against the clean page at the same size: the page's frame filling
+    // an upright photo, without blur or noise.
+    std::vector<unsigned char> page(static_cast<std::size_t>(width) * height * host.channels);
+    ImageCApi output{width, height, 0, 0, host.channels, 0, page.data()};
+    obtain_corrected_image(corrector.handle, &output);
+    Settings clean = settings;
+    clean.width = width;
+    clean.height = height;
+    clean.corners = {{{0.0, 0.0}, {width - 1.0, 0.0}, {width - 1.0, height - 1.0}, {0.0, height - 1.0}}};
+    clean.blur_sigma = 0.0;
+    clean.noise = 0;
+    const Photo reference(clean);
+    int far = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int got = page[(static_cast<std::size_t>(y) * width + x) * host.channels];
+            far += std::abs(got - static_cast<int>(reference.image().get_pixel(x, y))) > 80;
+        }
+    // Ink and paper stand 170 levels apart: a page off by a pixel or two differs at the
+    // glyphs' edges only.
+    EXPECT_LT(far, width * height / 20) << far << " of " << width * height << " pixels far from the clean page";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Photos, CorrectorRoad,
+    ::testing::Values(PageCase{"UprightGrey", 640, 480, 320, 240, 420, 380, 0, 0, 1.0, 5, false},
+                      PageCase{"Tilted12Colour", 640, 480, 320, 240, 360, 400, 12, 0.1, 1.0, 5, true},
+                      PageCase{"Tilted30", 800, 700, 400, 350, 380, 440, 30, 0.05, 1.0, 5, false},
+                      PageCase{"BlurredAndNoisy", 640, 480, 320, 240, 400, 380, 8, 0.1, 2.0, 14, false},
+                      PageCase{"CornerCutByTheFrame", 640, 480, 300, 250, 520, 420, 6, 0.05, 1.0, 5, false},
+                      PageCase{"DownsampledColour", 3200, 2400, 1600, 1200, 1800, 2000, 10, 0.1, 1.5, 6, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Result codes ---------------------------------------------------------------------
+
+Photo plain_photo(int width = 640, int height = 480) {
+    Settings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.corners = photographed_page::tilted_corners(width / 2.0, height / 2.0, width * 0.6, height * 0.7, 8, 0.1);
+    return Photo(settings);
+}
+
+TEST(CorrectorRun, RefusesFourBytePagesWithZeroAndNoCameraDocumentWithThree) {
+    std::vector<unsigned char> four(64 * 48 * 4, 128);
+    ImageCApi bgra{64, 48, 300, 300, 4, 0, four.data()};
+    Corrector corrector;
+    EXPECT_EQ(run_projective_correction(corrector.handle, &bgra), 0);
+    EXPECT_EQ(run_edge_searching(corrector.handle, &bgra), 0);
+
+    std::vector<unsigned char> strip(10 * 71, 255);
+    ImageCApi narrow{10, 71, 300, 300, 1, 0, strip.data()};
+    Corrector second;
+    EXPECT_EQ(run_projective_correction(second.handle, &narrow), 3);
+    ControlPointCorners frame{};
+    obtain_four_corners(second.handle, &frame);
+    EXPECT_TRUE(frame.x[1] == 9 && frame.y[2] == 70 && frame.x[3] == 0);
+    set_registration_method(second.handle, 0);
+    EXPECT_EQ(run_projective_correction(second.handle, &narrow), 3);
+}
+
+TEST(CorrectorRun, SeedsTheFeatureStageOnlyAfterAnEdgeSearch) {
+    const Photo photo = plain_photo();
+    HostPhoto host(photo.image(), false);
+    ImageCApi record = host.record();
+    Corrector corrector;
+    EXPECT_EQ(run_feature_searching(corrector.handle), 3);  // nothing to seed from
+    // The page given with corners, still no edge search.
+    const ControlPointCorners corners = {{100, 500, 500, 100}, {50, 50, 400, 400}};
+    std::vector<unsigned char> out(401 * 351);
+    ImageCApi output{401, 351, 0, 0, 1, 0, out.data()};
+    obtain_corrected_image_given_corners(corrector.handle, &record, &corners, &output);
+    EXPECT_EQ(run_feature_searching(corrector.handle), 3);
+    // After the edge search, its second half runs.
+    EXPECT_EQ(run_edge_searching(corrector.handle, &record), 1);
+    EXPECT_EQ(run_feature_searching(corrector.handle), 1);
+}
+
+TEST(CorrectorRun, ValidatesWithTheHostsSettings) {
+    const Photo photo = plain_photo();
+    HostPhoto host(photo.image(), false);
+    ImageCApi record = host.record();
+    {
+        Corrector corrector;
+        set_minimum_aoi_area(corrector.handle, 0.9f);
+        EXPECT_EQ(run_projective_correction(corrector.handle, &record), -4);
+        set_corner_type(corrector.handle, 0);  // virtual corners: no validation
+        EXPECT_EQ(run_projective_correction(corrector.handle, &record), 1);
+    }
+    {
+        Corrector corrector;
+        set_minimum_largest_dimension_percentage_threshold(corrector.handle, 0.95f);
+        EXPECT_EQ(run_projective_correction(corrector.handle, &record), -6);
+    }
+    {
+        Corrector corrector;
+        set_registration_method(corrector.handle, 0);  // the edges alone
+        EXPECT_EQ(run_projective_correction(corrector.handle, &record), 1);
+    }
+}
+
+// The angle in degrees, modulo 180, between the line through a and b and the line through a
+// and the point (x, y).
+double angle_off_line(const Point& a, const Point& b, double x, double y) {
+    const double side = std::atan2(b.y - a.y, b.x - a.x);
+    const double towards = std::atan2(y - a.y, x - a.x);
+    const double degrees = std::fmod(std::fabs(side - towards) * 180.0 / M_PI, 180.0);
+    return std::min(degrees, 180.0 - degrees);
+}
+
+TEST(CorrectorRun, ReportsVanishingPointsInPhotoPixels) {
+    // Rate 2: a vanishing point left in working-image pixels lies off the page's sides.
+    const Photo photo = plain_photo(1600, 1200);
+    HostPhoto host(photo.image(), false);
+    ImageCApi record = host.record();
+    Corrector corrector;
+    ASSERT_EQ(run_projective_correction(corrector.handle, &record), 1);
+    VanishingPointCApi points{};
+    obtain_vanishing_point(corrector.handle, &points);
+    // The page's sides converge both ways (tilt and keystone); each vanishing point lies on
+    // the true sides it stands for, however far away.
+    const auto& c = photo.corners();
+    ASSERT_EQ(points.horizontal.found, 1);
+    ASSERT_EQ(points.vertical.found, 1);
+    EXPECT_EQ(points.horizontal.parallel, 0);
+    EXPECT_EQ(points.vertical.parallel, 0);
+    EXPECT_LT(angle_off_line(c[0], c[1], points.horizontal.x, points.horizontal.y), 1.0);
+    EXPECT_LT(angle_off_line(c[3], c[2], points.horizontal.x, points.horizontal.y), 1.0);
+    EXPECT_LT(angle_off_line(c[0], c[3], points.vertical.x, points.vertical.y), 1.0);
+    EXPECT_LT(angle_off_line(c[1], c[2], points.vertical.x, points.vertical.y), 1.0);
+}
+
+TEST(CorrectorRun, ASecondPageReadsNothingOfTheFreedFirstOne) {
+    Corrector corrector;
+    auto first = std::make_unique<HostPhoto>(plain_photo().image(), true);
+    ImageCApi first_record = first->record();
+    ASSERT_EQ(run_projective_correction(corrector.handle, &first_record), 1);
+    first.reset();  // the host frees the first page
+    HostPhoto second(plain_photo().image(), true);
+    ImageCApi second_record = second.record();
+    EXPECT_EQ(run_projective_correction(corrector.handle, &second_record), 1);
+    int32_t width = 0, height = 0;
+    obtain_corrected_img_dimension(corrector.handle, &width, &height);
+    std::vector<unsigned char> out(static_cast<std::size_t>(width) * height * 3);
+    ImageCApi output{width, height, 0, 0, 3, 0, out.data()};
+    obtain_corrected_image(corrector.handle, &output);
+    int32_t dpi = 0;
+    estimate_spatial_resolution(corrector.handle, &second_record, &dpi);
+    EXPECT_GT(dpi, 0);
+}
+
+}  // namespace
