@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -248,6 +249,36 @@ TEST_F(HostProgram, RefusesTheDownsampledPageWithoutASearch) {
     const Outcome outcome = run_program({"--grey", kCorners, png_}, tree_);
     EXPECT_EQ(outcome.status, 2);
     EXPECT_NE(outcome.err.find("--grey needs the corner search"), std::string::npos) << outcome.err;
+}
+
+TEST_F(HostProgram, FindsThePageOfTheSamplePhoto) {
+    // Without a photo the program runs on the sample; its true corners lie beside it.
+    const std::string corrected = path("sample.png");
+    const Outcome outcome = run_program({"--output", corrected, "--quality"}, tree_);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("result: 1 (corners found)"), std::string::npos) << outcome.out;
+    std::ifstream truth_file(std::string(OVELIN_SOURCE_DIR) + "/samples/desk_photo.txt");
+    std::vector<int> truth;
+    for (std::string line; std::getline(truth_file, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream numbers(line);
+        int x = 0, y = 0;
+        numbers >> x >> y;
+        truth.insert(truth.end(), {x, y});
+    }
+    ASSERT_EQ(truth.size(), 8u);
+    const std::size_t at = outcome.out.find("bottom-left):");
+    ASSERT_NE(at, std::string::npos) << outcome.out;
+    std::istringstream corners(outcome.out.substr(at + 13));
+    const double diagonal = std::hypot(truth[4] - truth[0], truth[5] - truth[1]);
+    for (int k = 0; k < 4; ++k) {
+        char open = 0, comma = 0, close = 0;
+        int x = 0, y = 0;
+        corners >> open >> x >> comma >> y >> close;
+        EXPECT_LE(std::hypot(x - truth[2 * k], y - truth[2 * k + 1]), 0.01 * diagonal) << "corner " << k;
+    }
+    EXPECT_NE(outcome.out.find("quality: "), std::string::npos);
+    EXPECT_NO_THROW(tool::read_image(corrected));
 }
 
 TEST_F(HostProgram, ListsItsOptions) {
