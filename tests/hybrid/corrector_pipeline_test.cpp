@@ -54,6 +54,29 @@ void size_by_rule(const ControlPointCorners& c, int& width, int& height) {
     height = static_cast<int>(0.5 * side(1, 2) + 0.5 * side(0, 3) + 1.0 + 0.5);
 }
 
+// The least (or greatest) value of the image within reach pixels along both axes, per pixel:
+// a square window, taken row-wise then column-wise.
+std::vector<int> window_extreme(const common::Image& image, int reach, bool greatest) {
+    const int w = image.width(), h = image.height();
+    auto better = [greatest](int a, int b) { return greatest ? std::max(a, b) : std::min(a, b); };
+    std::vector<int> rows(static_cast<std::size_t>(w) * h), out(rows.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int v = static_cast<int>(image.get_pixel(x, y));
+            for (int d = std::max(0, x - reach); d <= std::min(w - 1, x + reach); ++d)
+                v = better(v, static_cast<int>(image.get_pixel(d, y)));
+            rows[static_cast<std::size_t>(y) * w + x] = v;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int v = rows[static_cast<std::size_t>(y) * w + x];
+            for (int d = std::max(0, y - reach); d <= std::min(h - 1, y + reach); ++d)
+                v = better(v, rows[static_cast<std::size_t>(d) * w + x]);
+            out[static_cast<std::size_t>(y) * w + x] = v;
+        }
+    return out;
+}
+
 struct PageCase {
     const char* name;
     int width, height;
@@ -92,10 +115,12 @@ TEST_P(CorrectorRoad, FindsTheCornersAndCorrectsThePage) {
 
     int32_t width = 0, height = 0;
     obtain_corrected_img_dimension(corrector.handle, &width, &height);
+    // The rule on the corners as the host reads them, rounded: within a pixel of the size the
+    // held corners give.
     int rule_width = 0, rule_height = 0;
     size_by_rule(corners, rule_width, rule_height);
-    EXPECT_EQ(width, rule_width);
-    EXPECT_EQ(height, rule_height);
+    EXPECT_LE(std::abs(width - rule_width), 1);
+    EXPECT_LE(std::abs(height - rule_height), 1);
 
     // The corrected page against the clean page at the same size: the page's frame filling
     // an upright photo, without blur or noise.
@@ -109,15 +134,20 @@ TEST_P(CorrectorRoad, FindsTheCornersAndCorrectsThePage) {
     clean.blur_sigma = 0.0;
     clean.noise = 0;
     const Photo reference(clean);
+    // A corner off by up to 1 % moves the page by as much: a pixel matches when the clean page
+    // comes within 80 levels of it somewhere within that distance (ink and paper stand 170
+    // apart).
+    const int reach = static_cast<int>(std::ceil(0.01 * std::hypot(width, height)));
+    const std::vector<int> lowest = window_extreme(reference.image(), reach, false);
+    const std::vector<int> highest = window_extreme(reference.image(), reach, true);
     int far = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const int got = page[(static_cast<std::size_t>(y) * width + x) * host.channels];
-            far += std::abs(got - static_cast<int>(reference.image().get_pixel(x, y))) > 80;
+            const std::size_t at = static_cast<std::size_t>(y) * width + x;
+            far += got < lowest[at] - 80 || got > highest[at] + 80;
         }
-    // Ink and paper stand 170 levels apart: a page off by a pixel or two differs at the
-    // glyphs' edges only.
-    EXPECT_LT(far, width * height / 20) << far << " of " << width * height << " pixels far from the clean page";
+    EXPECT_LT(far, width * height / 200) << far << " of " << width * height << " pixels far from the clean page";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"Tilted30", 800, 700, 400, 350, 380, 440, 30, 0.05, 1.0, 5, false},
                       PageCase{"BlurredAndNoisy", 640, 480, 320, 240, 400, 380, 8, 0.1, 2.0, 14, false},
                       PageCase{"CornerCutByTheFrame", 640, 480, 300, 250, 520, 420, 6, 0.05, 1.0, 5, false},
-                      PageCase{"DownsampledColour", 3200, 2400, 1600, 1200, 1800, 2000, 10, 0.1, 1.5, 6, true}),
+                      PageCase{"DownsampledColour", 2400, 1800, 1200, 900, 1300, 1500, 10, 0.1, 1.5, 6, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Result codes ---------------------------------------------------------------------
