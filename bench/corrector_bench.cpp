@@ -1,13 +1,20 @@
-// The corrector's road on a 4000 x 3000 colour photo of a page, step by step: the grey working
-// image every run starts from, and the corrected page through the flat functions with given
-// corners (size, then the warp into the host's buffer), in photo pixels per second. The read
-// pass over the same photo's bytes stands beside them.
+// The corrector's road on a 4000 x 3000 colour photo of a page (a page of text tilted by 10
+// degrees and seen at a slant on a textured ground), stage by stage, in photo pixels per
+// second: the grey working image every run starts from, the edge stage on it, the validation
+// of the quadrilateral found, the warp of the corrected page through the flat functions
+// (size, then the corrected page into the host's buffer), and the whole road
+// (run_projective_correction, then obtain_corrected_image) on one core. The read pass over
+// the same photo's bytes stands beside them.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "api/ovelin.h"
+#include "geometric/pagesides/line_registration.h"
+#include "geometric/pagesides/operational_bounding_edge_registration.h"
+#include "geometric/registration/corner_examiner.h"
+#include "geometric/registration/tolm_projective_evaluator.h"
 #include "geometric/registration/working_image.h"
 #include "pages.h"
 
@@ -15,15 +22,47 @@ namespace {
 
 constexpr int kPhotoWidth = 4000;
 constexpr int kPhotoHeight = 3000;
-const ControlPointCorners kPageCorners = {{150, 3850, 3905, 95}, {120, 210, 2880, 2790}};
+
+const photographed_page::Photo& grey_photo() {
+    static const photographed_page::Photo page([] {
+        photographed_page::Settings settings;
+        settings.width = kPhotoWidth;
+        settings.height = kPhotoHeight;
+        settings.corners = photographed_page::tilted_corners(2000.0, 1500.0, 2400.0, 2700.0, 10.0, 0.08);
+        return settings;
+    }());
+    return page;
+}
 
 const common::BasicImage& photo() {
-    static const common::BasicImage page = bench::make_colour_text_page(kPhotoWidth, kPhotoHeight);
-    return page;
+    static const common::BasicImage colour = [] {
+        common::BasicImage image;
+        image.assign_rgb_from_gray(grey_photo().image());
+        return image;
+    }();
+    return colour;
+}
+
+// The page's true corners, rounded as a host holds them.
+ControlPointCorners page_corners() {
+    ControlPointCorners corners{};
+    for (int k = 0; k < 4; ++k) {
+        corners.x[k] = static_cast<int32_t>(grey_photo().corners()[k].x + 0.5);
+        corners.y[k] = static_cast<int32_t>(grey_photo().corners()[k].y + 0.5);
+    }
+    return corners;
 }
 
 ImageCApi record_of(const common::BasicImage& page) {
     return ImageCApi{page.width(), page.height(), 300, 300, 3, 0, const_cast<unsigned char*>(page.data())};
+}
+
+const common::BasicImage& working_image() {
+    static const boost::shared_ptr<common::BasicImage> working = [] {
+        int rate = 0;
+        return geometric::make_working_image(photo(), 1500, rate);
+    }();
+    return *working;
 }
 
 // One read of every byte of the colour photo.
@@ -51,22 +90,56 @@ void BM_CorrectorWorkingImage(benchmark::State& state) {
 }
 BENCHMARK(BM_CorrectorWorkingImage)->Unit(benchmark::kMillisecond)->MinTime(bench::kSlowMinTime);
 
-// The corrected colour page with the page's corners given, through the flat functions.
+// The edge stage of the hybrid road on the working image: the line registration with the
+// binary and edge chains, then its corners.
+void BM_CorrectorEdgeStage(benchmark::State& state) {
+    geometric_test::LineRegistration stage(&working_image(),
+                                           geometric_test::OperationalBoundingEdgeRegistration::METHOD_BINARY_EDGE);
+    for (auto _ : state) {
+        stage.result_ = stage.run_registration();
+        benchmark::DoNotOptimize(stage.obtain_corners());
+    }
+    state.counters["result"] = stage.result_;
+    bench::set_pixel_rate(state, photo());
+}
+BENCHMARK(BM_CorrectorEdgeStage)->Unit(benchmark::kMillisecond)->MinTime(bench::kSlowMinTime);
+
+// The quadrilateral's validation over the full photo: corners inside, angles and convexity,
+// covered area, largest dimension.
+void BM_CorrectorValidation(benchmark::State& state) {
+    const ControlPointCorners given = page_corners();
+    std::vector<geometric::Geocoordinate<float>> corners;
+    for (int k = 0; k < 4; ++k) corners.emplace_back(static_cast<float>(given.x[k]), static_cast<float>(given.y[k]));
+    for (auto _ : state) {
+        const geometric_test::TOLMProjectiveEvaluator evaluator(&photo(), &corners);
+        bool valid = evaluator.is_corners_within_image();
+        valid = geometric::CornerExaminer::check_constrains(corners, 45.0) && valid;
+        valid = evaluator.is_quadrangle_large(0.05f) && valid;
+        valid = evaluator.is_largest_dimension_percentage_large(0.1) && valid;
+        benchmark::DoNotOptimize(valid);
+    }
+    bench::set_pixel_rate(state, photo());
+}
+BENCHMARK(BM_CorrectorValidation)->Unit(benchmark::kMicrosecond);
+
+// The warp: the corrected colour page with the page's corners given, through the flat
+// functions.
 void BM_CorrectorGivenCornersColourPage(benchmark::State& state) {
+    const ControlPointCorners corners = page_corners();
     ImageCApi input = record_of(photo());
     int32_t width = 0, height = 0;
     {
         void* corrector = corrector_create();
-        obtain_corrected_img_dimension_given_corners(corrector, &kPageCorners, &width, &height);
+        obtain_corrected_img_dimension_given_corners(corrector, &corners, &width, &height);
         destroy_corrector(corrector);
     }
     std::vector<unsigned char> host(static_cast<std::size_t>(width) * height * 3);
     for (auto _ : state) {
         void* corrector = corrector_create();
         int32_t w = 0, h = 0;
-        obtain_corrected_img_dimension_given_corners(corrector, &kPageCorners, &w, &h);
+        obtain_corrected_img_dimension_given_corners(corrector, &corners, &w, &h);
         ImageCApi output{w, h, 0, 0, 3, 0, host.data()};
-        obtain_corrected_image_given_corners(corrector, &input, &kPageCorners, &output);
+        obtain_corrected_image_given_corners(corrector, &input, &corners, &output);
         destroy_corrector(corrector);
         benchmark::ClobberMemory();
     }
@@ -74,25 +147,14 @@ void BM_CorrectorGivenCornersColourPage(benchmark::State& state) {
 }
 BENCHMARK(BM_CorrectorGivenCornersColourPage)->Unit(benchmark::kMillisecond)->MinTime(bench::kSlowMinTime);
 
-// The whole road on a 4000 x 3000 colour photo of a page: run_projective_correction, then the
-// size and obtain_corrected_image. The stages' share is read from the benchmarks beside it:
-// the working image above, the edge stage and the feature stage on the working image, and the
-// warp of the corrected page (BM_CorrectorGivenCornersColourPage).
+// The whole road: run_projective_correction, then the size and obtain_corrected_image.
 void BM_CorrectorWholeRoad(benchmark::State& state) {
-    static const photographed_page::Photo page([] {
-        photographed_page::Settings settings;
-        settings.width = kPhotoWidth;
-        settings.height = kPhotoHeight;
-        settings.corners = photographed_page::tilted_corners(2000.0, 1500.0, 2400.0, 2700.0, 10.0, 0.08);
-        return settings;
-    }());
-    common::BasicImage colour;
-    colour.assign_rgb_from_gray(page.image());
-    ImageCApi input = record_of(colour);
+    ImageCApi input = record_of(photo());
     std::vector<unsigned char> host;
+    int result = 0;
     for (auto _ : state) {
         void* corrector = corrector_create();
-        benchmark::DoNotOptimize(run_projective_correction(corrector, &input));
+        result = run_projective_correction(corrector, &input);
         int32_t width = 0, height = 0;
         obtain_corrected_img_dimension(corrector, &width, &height);
         host.resize(static_cast<std::size_t>(width) * height * 3);
@@ -101,7 +163,9 @@ void BM_CorrectorWholeRoad(benchmark::State& state) {
         destroy_corrector(corrector);
         benchmark::ClobberMemory();
     }
-    bench::set_pixel_rate(state, colour);
+    if (result != 1) state.SkipWithError("the run found no page");
+    state.counters["result"] = result;
+    bench::set_pixel_rate(state, photo());
 }
 BENCHMARK(BM_CorrectorWholeRoad)->Unit(benchmark::kMillisecond)->MinTime(bench::kSlowMinTime);
 
