@@ -259,20 +259,58 @@ TEST(CorrectorRun, ReportsVanishingPointsInPhotoPixels) {
     EXPECT_LT(angle_off_line(c[1], c[2], points.vertical.x, points.vertical.y), 1.0);
 }
 
+TEST(CorrectorRun, SizesThePageOfAnUnvalidatedRunFromTheStagesCorners) {
+    const Photo photo = plain_photo();
+    HostPhoto host(photo.image(), false);
+    ImageCApi record = host.record();
+    Corrector corrector;
+    set_corner_type(corrector.handle, 0);  // virtual corners: the run validates nothing
+    ASSERT_EQ(run_projective_correction(corrector.handle, &record), 1);
+    // Asked first, before any output fixed the corners.
+    int32_t width = 0, height = 0;
+    obtain_corrected_img_dimension(corrector.handle, &width, &height);
+    ControlPointCorners corners{};
+    obtain_four_corners(corrector.handle, &corners);
+    int rule_width = 0, rule_height = 0;
+    size_by_rule(corners, rule_width, rule_height);
+    EXPECT_LE(std::abs(width - rule_width), 1);
+    EXPECT_LE(std::abs(height - rule_height), 1);
+    // The virtual corners of the page's vanishing points, not the photo's frame.
+    const ControlPointCorners frame = {{0, 639, 639, 0}, {0, 0, 479, 479}};
+    EXPECT_NE(std::memcmp(&corners, &frame, sizeof corners), 0);
+}
+
 TEST(CorrectorRun, ASecondPageReadsNothingOfTheFreedFirstOne) {
     Corrector corrector;
     auto first = std::make_unique<HostPhoto>(plain_photo().image(), true);
     ImageCApi first_record = first->record();
     ASSERT_EQ(run_projective_correction(corrector.handle, &first_record), 1);
     first.reset();  // the host frees the first page
-    HostPhoto second(plain_photo().image(), true);
-    ImageCApi second_record = second.record();
-    EXPECT_EQ(run_projective_correction(corrector.handle, &second_record), 1);
+    // A smaller grey page of one level: the stages rerun on the first page's working image,
+    // while every full-size output samples the new page alone.
+    std::vector<unsigned char> second(400 * 300, 200);
+    ImageCApi second_record{400, 300, 300, 300, 1, 0, second.data()};
+    const int result = run_projective_correction(corrector.handle, &second_record);
+    EXPECT_TRUE(result == 1 || result == 3 || (result <= -3 && result >= -6)) << result;
+    EXPECT_EQ(run_edge_searching(corrector.handle, &second_record), result);
+    EXPECT_EQ(run_feature_searching(corrector.handle), result);
     int32_t width = 0, height = 0;
     obtain_corrected_img_dimension(corrector.handle, &width, &height);
-    std::vector<unsigned char> out(static_cast<std::size_t>(width) * height * 3);
-    ImageCApi output{width, height, 0, 0, 3, 0, out.data()};
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    std::vector<unsigned char> out(static_cast<std::size_t>(width) * height, 7);
+    ImageCApi output{width, height, 0, 0, 1, 0, out.data()};
     obtain_corrected_image(corrector.handle, &output);
+    // Within the rounding of the interpolation at the page's rim.
+    const auto [least, most] = std::minmax_element(out.begin(), out.end());
+    EXPECT_GE(*least, 198);
+    EXPECT_LE(*most, 200);
+    obtain_downsampled_corrected_img_dimension(corrector.handle, &width, &height);
+    std::vector<unsigned char> small(static_cast<std::size_t>(width) * height);
+    ImageCApi small_output{width, height, 0, 0, 1, 0, small.data()};
+    obtain_downsampled_corrected_image(corrector.handle, &small_output);
+    VanishingPointCApi points{};
+    obtain_vanishing_point(corrector.handle, &points);
     int32_t dpi = 0;
     estimate_spatial_resolution(corrector.handle, &second_record, &dpi);
     EXPECT_GT(dpi, 0);
