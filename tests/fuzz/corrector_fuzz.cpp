@@ -255,8 +255,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (!make_output(out, width, height, 1, false)) break;
                 obtain_downsampled_corrected_image(corrector, &out.record);
                 // No run has made a working image: nothing may be written.
-                FUZZ_CHECK(
-                    std::all_of(out.pixels.begin(), out.pixels.end(), [](unsigned char v) { return v == 0x5a; }));
+                if (!ran)
+                    FUZZ_CHECK(
+                        std::all_of(out.pixels.begin(), out.pixels.end(), [](unsigned char v) { return v == 0x5a; }));
                 break;
             }
             case 6: {
