@@ -310,4 +310,55 @@ TEST(CorrectorFunctions, ThrowNothingWhenMemoryRunsOut) {
     FAIL() << "the calls still ran out of memory after 200 allocations";
 }
 
+// The three runs on one corrector, in the order a host may call them.
+struct RunResults {
+    int whole, edge, feature;
+    bool operator==(const RunResults& o) const { return whole == o.whole && edge == o.edge && feature == o.feature; }
+};
+
+RunResults run_all(void* corrector, const ImageCApi& input) {
+    return RunResults{run_projective_correction(corrector, &input), run_edge_searching(corrector, &input),
+                      run_feature_searching(corrector)};
+}
+
+bool documented(int result) { return result >= -6 && result <= 3 && result != -1 && result != -2; }
+
+TEST(CorrectorFunctions, RunsAnswerZeroWhenMemoryRunsOut) {
+    Photo photo(3, false);
+    const ImageCApi input = photo.record();
+    RunResults none{};
+    {
+        CorrectorHandle corrector;
+        test_support::FailingAllocations guard;  // not even the working image
+        none = run_all(corrector.handle, input);
+    }
+    EXPECT_EQ(none.whole, 0);
+    EXPECT_EQ(none.edge, 0);
+    EXPECT_EQ(none.feature, 0);
+
+    RunResults reference{};
+    {
+        CorrectorHandle corrector;
+        reference = run_all(corrector.handle, input);
+    }
+    // Memory running out part way through: a documented result each time, never an
+    // exception; the unhindered results once nothing is refused.
+    for (long granted = 1; granted < (1L << 24); granted *= 2) {
+        CorrectorHandle corrector;
+        RunResults got{};
+        bool refused = false;
+        {
+            test_support::AllocationsRunOutAfter guard(granted);
+            got = run_all(corrector.handle, input);
+            refused = test_support::AllocationsRunOutAfter::refused();
+        }
+        EXPECT_TRUE(documented(got.whole) && documented(got.edge) && documented(got.feature)) << granted;
+        if (!refused) {
+            EXPECT_TRUE(got == reference);
+            return;
+        }
+    }
+    FAIL() << "the runs still ran out of memory after 2^24 allocations";
+}
+
 }  // namespace
