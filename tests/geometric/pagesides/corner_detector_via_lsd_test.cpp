@@ -173,6 +173,25 @@ TEST(CornerDetectorViaLsd, OneVanishingPointAndTheAnchorsGiveTheCorners) {
     }
 }
 
+// The same page, each segment reaching into the 5-pixel margin at one end: the vertical
+// vanishing point is found as before, but no segment end may anchor a side, so there is
+// nothing to draw the sides through and the search fails with the vertices untouched.
+TEST(CornerDetectorViaLsd, WithoutAnAnchorNoCornersAreDrawn) {
+    const common::BasicImage image = flat_image(400, 400);
+    BoundingLineArrayWrapper array(400, 400, image);
+    const std::vector<Geocoordinate<float>> vertices = array.vertices_;
+    Probe detector(array);
+    detector.use_segments({{3, 100, 350, 100}, {60, 300, 397, 300}, {100, 120, 82, 396}, {292, 3, 310, 280}});
+    detector.search_boundary_candidates();
+    ASSERT_EQ(detector.horizontalCandidates_.size(), 2u);
+    ASSERT_EQ(detector.verticalCandidates_.size(), 2u);
+    Geocoordinate<double> point(0.0, 0.0);
+    ASSERT_EQ(detector.search_vanishing_point_on_lsd_lines(geometric::DIRECTION_VERTICAL, point, false),
+              geometric::VANISHING_POINT_FOUND);
+    EXPECT_EQ(detector.pick_up_boundaries(), BlobBoundaryEstimator::NOTHING_USABLE);
+    EXPECT_TRUE(array.vertices_ == vertices);
+}
+
 // Both families parallel: no vanishing point is found, and no corners are drawn; the search
 // fails instead of reporting the array's untouched vertices as the page.
 TEST(CornerDetectorViaLsd, BothFamiliesParallelIsAFailure) {
