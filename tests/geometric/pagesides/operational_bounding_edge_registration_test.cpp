@@ -59,6 +59,34 @@ TEST(OperationalBoundingEdgeRegistration, TheEdgeChainAloneSettlesAPage) {
     expect_corners_near_truth(photo, corners, 1.0);
 }
 
+// A tall page running off the top, bottom and right of the frame: the binary chain finds its
+// left side alone and fails, keeping that side; the edge chain's array then has the binary
+// chain's array (the same side as a binary-only run finds) as its previous array.
+TEST(OperationalBoundingEdgeRegistration, AFailedBinaryChainSeedsTheEdgeChain) {
+    const Photo& photo = photo_of({"TallOffRight", -4.0, 0.0, 600.0, 240.0, 300.0, 900.0});
+    Probe binary(OperationalBoundingEdgeRegistration::METHOD_BINARY);
+    Corners corners;
+    EXPECT_EQ(binary.implement_registration(photo.image(), corners), geometric::REGISTRATION_NOTHING_USABLE);
+    ASSERT_NE(binary.boundaryArray_, nullptr);
+    ASSERT_EQ(binary.boundaryArray_->calculate_valid_boundary_number(), 1);
+
+    Probe both(OperationalBoundingEdgeRegistration::METHOD_BINARY_EDGE);
+    EXPECT_EQ(both.implement_registration(photo.image(), corners), geometric::REGISTRATION_NOTHING_USABLE);
+    EXPECT_TRUE(corners.empty());
+    EXPECT_LT(both.chainCode_, OperationalBoundingEdgeRegistration::kLineChainCode);
+    EXPECT_GE(both.chainCode_, OperationalBoundingEdgeRegistration::kEdgeChainCode - 1);
+    ASSERT_NE(both.boundaryArray_, nullptr);
+    EXPECT_FALSE(both.boundaryArray_->para_.fromBinaryContours_);
+    const auto& seed = both.boundaryArray_->previousWrapper_;
+    ASSERT_NE(seed, nullptr);
+    EXPECT_TRUE(seed->para_.fromBinaryContours_);
+    EXPECT_EQ(seed->previousWrapper_, nullptr);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(seed->boundaries_[k].position_, binary.boundaryArray_->boundaries_[k].position_) << "side " << k;
+        EXPECT_EQ(seed->boundaries_[k].line_, binary.boundaryArray_->boundaries_[k].line_) << "side " << k;
+    }
+}
+
 // The faint page: both blob chains fail, and the line chain, which runs only in method 4,
 // finds the page, seeded by what they kept.
 TEST(OperationalBoundingEdgeRegistration, OnlyMethodFourFallsBackToTheLineSegments) {
