@@ -21,8 +21,10 @@
 #include "geometric/primitives/bounding_line.h"
 #include "geometric/primitives/geocoordinate.h"
 #include "geometric/primitives/geoline_base.h"
+#include "geometric/primitives/geoline_base_points.h"
 #include "geometric/registration/projective_registration.h"
 #include "geometric/registration/projective_registration_para.h"
+#include "geometric/registration/vanishing_point_output.h"
 #include "geometric/textlines/feature_registration_para.h"
 
 namespace hybrid {
@@ -116,7 +118,46 @@ protected:
     // The bounding line named for a side (geometric::BoundingLineProperty::Side), or null.
     const geometric::BoundingLine* previous_line(int side) const;
 
+    // The horizontal search on the text lines of n point groups (one line, one weight per
+    // group, priority pairs best first; well_formed: the lines fit their groups closely).
+    // Answers 0 (nothing: the caller clears the current horizontal flags), 1 (a vanishing
+    // point, current record found), 2 (text lines parallel, current record parallel at
+    // their mean angle), 3 (the edge stage's horizontal result stands; the current record
+    // is not changed, except that a trusted parallel pair is kept in the secondary record
+    // and a kept found record has its parallel flag cleared) or 4 (taken as parallel, with
+    // the current record's parallel flag set). The edge stage's top and bottom sides may be
+    // appended to lines and weights.
+    geometric::VanishingPointOutput search_horizontal_vp_on_text_lines(std::vector<geometric::GeolineBase>& lines,
+                                                                       std::vector<double>& weights,
+                                                                       const std::vector<std::pair<int, int>>& pairs,
+                                                                       int group_count, bool well_formed);
+    // The vertical search on margin lines (formed: the creator formed at least two; a lone
+    // line is still used), each with its weight and, per line, the points it was fitted to.
+    // Answers 0 (nothing found; a lone line may still have added a side to the bounding
+    // lines and set a found flag in either vertical record), 1 (the current vertical record
+    // found, possibly as it was), 2 (margins parallel, current record parallel) or what
+    // set_vp_property makes of the margin solver's answer. Two or more converging lines
+    // give the missing left and right sides as margin lines (type 2).
+    geometric::VanishingPointOutput search_vertical_vp_on_margin_lines(
+        bool formed, const std::vector<std::vector<geometric::Geocoordinate<float>>>& margin_groups,
+        std::vector<geometric::GeolineBase>& lines, std::vector<double>& weights);
+    // The vertical search on blob lines; pass is the blob-line creator's answer (0 none, 1
+    // first pass, 2 or 3 weaker passes, 10 a quarter of the lines' range without a line),
+    // which also sets uneven. Answers 0 (nothing: the caller clears the current vertical
+    // flags), 1 (found, possibly by taking the secondary record), 3 (the current vertical
+    // record stands), 4 (the edge stage's parallel sides stand) or what set_vp_property
+    // makes of the RANSAC solver's answer; a point stored from the solver has source 2.
+    geometric::VanishingPointOutput search_vertical_vp_on_blob_lines(
+        int pass, const std::vector<geometric::GeolineBasePoints<float>>& blob_lines, std::vector<double>& weights,
+        const std::vector<std::pair<int, int>>& pairs, bool& uneven);
+    // A solver's answer as flags of the current vertical record: 0 false; 1 found; 2
+    // parallel; 3 and above 4 no change; 4 no change while the record is parallel, else both
+    // flags cleared and outcome 0 (false). True otherwise.
+    bool set_vp_property(geometric::VanishingPointOutput& outcome);
+
 private:
+    int working_width() const { return image_ != nullptr ? image_->width() : 0; }
+    int working_height() const { return image_ != nullptr ? image_->height() : 0; }
     void release_page_analysis();
     // Runs the analysis made last; false when it fails or cannot take its page.
     bool run_page_analysis();

@@ -31,6 +31,10 @@ public:
     using FeatureRegistration::is_previous_horizontal_detection_trustable;
     using FeatureRegistration::is_previous_vertical_detection_trustable;
     using FeatureRegistration::is_text_line_parallel;
+    using FeatureRegistration::search_horizontal_vp_on_text_lines;
+    using FeatureRegistration::search_vertical_vp_on_blob_lines;
+    using FeatureRegistration::search_vertical_vp_on_margin_lines;
+    using FeatureRegistration::set_vp_property;
 };
 
 // A line through (x, y) at angle degrees; near 90 written as x = ... .
