@@ -153,8 +153,10 @@ int HybridRegistration::run_feature_searching() {
     if (preprocessing() < 0) return CORRECTOR_REFUSED;
     // Nothing to seed from: nothing found.
     if (!edgeStage_) return CORRECTOR_REFUSED;
-    // Stand-in for the text-based feature stage: the edge stage's corners stand.
+    // Stand-in for the text-based feature stage: the edge stage's corners stand, derived
+    // with the host's latest settings.
     forget_derived_corners();
+    edgeStage_->para_ = para_;
     edgeStage_->obtain_corners();
     return return_hybrid_result(edgeStage_->result_, true);
 }

@@ -280,6 +280,45 @@ TEST(CorrectorRun, SizesThePageOfAnUnvalidatedRunFromTheStagesCorners) {
     EXPECT_NE(std::memcmp(&corners, &frame, sizeof corners), 0);
 }
 
+TEST(CorrectorRun, CornersReadFromOneSearchFollowTheNextWhileTheHostsStay) {
+    const Photo photo = plain_photo();
+    HostPhoto host(photo.image(), false);
+    ImageCApi record = host.record();
+    auto same = [](const ControlPointCorners& a, const ControlPointCorners& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    // The reference: virtual corners from both halves, read once at the end.
+    ControlPointCorners virtual_corners{};
+    {
+        Corrector corrector;
+        set_corner_type(corrector.handle, 0);
+        run_edge_searching(corrector.handle, &record);
+        run_feature_searching(corrector.handle);
+        obtain_four_corners(corrector.handle, &virtual_corners);
+    }
+    Corrector corrector;
+    ASSERT_EQ(run_edge_searching(corrector.handle, &record), 1);
+    ControlPointCorners edge_corners{};
+    obtain_four_corners(corrector.handle, &edge_corners);
+    ASSERT_FALSE(same(edge_corners, virtual_corners));
+    // Read from the edge search, they follow the second half's virtual corners.
+    set_corner_type(corrector.handle, 0);
+    run_feature_searching(corrector.handle);
+    ControlPointCorners read{};
+    obtain_four_corners(corrector.handle, &read);
+    EXPECT_TRUE(same(read, virtual_corners));
+    // Corners the host gave stay through both halves, until a whole run forgets them.
+    const ControlPointCorners given = {{100, 500, 500, 100}, {50, 50, 400, 400}};
+    reset_four_corners(corrector.handle, &given);
+    run_edge_searching(corrector.handle, &record);
+    run_feature_searching(corrector.handle);
+    obtain_four_corners(corrector.handle, &read);
+    EXPECT_TRUE(same(read, given));
+    EXPECT_EQ(run_projective_correction(corrector.handle, &record), 1);
+    obtain_four_corners(corrector.handle, &read);
+    EXPECT_TRUE(same(read, virtual_corners));
+}
+
 TEST(CorrectorRun, ASecondPageReadsNothingOfTheFreedFirstOne) {
     Corrector corrector;
     auto first = std::make_unique<HostPhoto>(plain_photo().image(), true);
