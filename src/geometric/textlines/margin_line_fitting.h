@@ -24,7 +24,8 @@ OVELIN_API float sum_truncated_point_line_distances(const GeolineBase& line,
                                                     const std::vector<Geocoordinate<float>>& points);
 
 // The sample standard deviation of the points' distances from the line (0 for fewer than
-// two points).
+// two points). A deviation below 1e-6 pixel, what rounding leaves of a fit through exactly
+// collinear points, is 0: lines rated by it weigh alike instead of by their rounding noise.
 OVELIN_API double calculate_point_line_distance_deviation(const GeolineBase& line,
                                                           const std::vector<Geocoordinate<float>>& points);
 

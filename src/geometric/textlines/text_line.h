@@ -26,7 +26,8 @@ public:
     // The adaptive fit (tolerance 0.01 degree) to every point; the points split by the sign
     // of a x + b y + c into an upper (>= 0) and a lower side, in their order; the inliers of
     // select_text_line_inliers with factor 1; the line becomes the adaptive fit to the
-    // inliers. rating: value the sample deviation of the inliers' distances from the line,
+    // inliers. rating: value the sample deviation of the inliers' distances from the line
+    // (calculate_point_line_distance_deviation, so that rounding noise counts as 0),
     // point_count their number, angle the line's angle, position their mean y.
     // An empty cluster (or one whose inliers vanish) leaves the line at the first fit and
     // gives no inliers and a zero rating (with the first fit's angle).
@@ -37,7 +38,8 @@ public:
     // and then the lower points nearer than mean_l + f dev + eps (f = factor), with (mean,
     // dev) the upper side's distance statistics when it holds two or more points, else the
     // lower side's; mean_l is the lower side's mean when it holds two or more points, else
-    // mean. eps is FLT_EPSILON when dev is at most FLT_EPSILON, else 0. With at most one
+    // mean. eps is FLT_EPSILON (at least one float step) when dev is at most FLT_EPSILON,
+    // else 0, so that points at exactly the mean distance stay. With at most one
     // upper point and no lower point, the upper point is the inlier.
     void select_text_line_inliers(const std::vector<Geocoordinate<float>>& upper,
                                   const std::vector<Geocoordinate<float>>& lower, int factor,
