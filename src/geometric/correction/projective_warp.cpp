@@ -165,8 +165,7 @@ struct ChunkPlan {
 // crosses many source rows, and such short runs are not fetched ahead unasked.
 template <int Bytes>
 struct RowPlanner {
-    __m256d base_x, base_y, base_w, one, interior_width, interior_height;
-    __m128i row;
+    __m256d base_x, base_y, base_w, one, interior_width, interior_height, row, bytes_per_pixel;
     std::uintptr_t ahead;
     const double *sum_x, *sum_y, *sum_w;
 
@@ -177,7 +176,8 @@ struct RowPlanner {
           one(_mm256_set1_pd(1.0)),
           interior_width(_mm256_set1_pd(frame.interior_width)),
           interior_height(_mm256_set1_pd(frame.interior_height)),
-          row(_mm_set1_epi32(static_cast<int>(frame.row))),
+          row(_mm256_set1_pd(static_cast<double>(frame.row))),
+          bytes_per_pixel(_mm256_set1_pd(Bytes)),
           ahead(reinterpret_cast<std::uintptr_t>(frame.pixels) + 2 * static_cast<std::uintptr_t>(frame.row)),
           sum_x(sums.x),
           sum_y(sums.y),
@@ -192,15 +192,18 @@ struct RowPlanner {
             _mm256_and_pd(_mm256_cmp_pd(px, one, _CMP_GE_OQ), _mm256_cmp_pd(px, interior_width, _CMP_LT_OQ));
         const __m256d inside_y =
             _mm256_and_pd(_mm256_cmp_pd(py, one, _CMP_GE_OQ), _mm256_cmp_pd(py, interior_height, _CMP_LT_OQ));
-        const __m128i ix = _mm256_cvttpd_epi32(px), iy = _mm256_cvttpd_epi32(py);
-        const __m128i across = Bytes == 3 ? _mm_add_epi32(ix, _mm_add_epi32(ix, ix)) : ix;
-        const __m128i offset = _mm_add_epi32(_mm_mullo_epi32(iy, row), across);
+        // The integer parts, truncated in double: for interior positions they are those of
+        // the conversion to int, and the offset, a whole number below 2^31, is exact in double.
+        const __m256d tx = _mm256_round_pd(px, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m256d ty = _mm256_round_pd(py, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m128i offset =
+            _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(ty, row), _mm256_mul_pd(tx, bytes_per_pixel)));
         _mm_store_si128(reinterpret_cast<__m128i*>(plan.at + slot), offset);
         // Outside the interior the offset means nothing; a prefetch of any address is harmless.
         _mm_prefetch(reinterpret_cast<const char*>(ahead + static_cast<std::uintptr_t>(_mm_cvtsi128_si32(offset))),
                      _MM_HINT_T0);
-        _mm_store_ps(plan.fx + slot, _mm256_cvtpd_ps(_mm256_sub_pd(px, _mm256_cvtepi32_pd(ix))));
-        _mm_store_ps(plan.fy + slot, _mm256_cvtpd_ps(_mm256_sub_pd(py, _mm256_cvtepi32_pd(iy))));
+        _mm_store_ps(plan.fx + slot, _mm256_cvtpd_ps(_mm256_sub_pd(px, tx)));
+        _mm_store_ps(plan.fy + slot, _mm256_cvtpd_ps(_mm256_sub_pd(py, ty)));
         return _mm256_movemask_pd(_mm256_and_pd(inside_x, inside_y));
     }
 
