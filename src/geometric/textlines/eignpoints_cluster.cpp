@@ -50,13 +50,25 @@ void EignpointsCluster::formulate_points_on_line(std::vector<Geocoordinate<float
     GeolineBase line;
     if (group.size() >= 2) fit_least_square_line(line, group);
 
-    std::vector<int> examined;
+    // The nearest point not yet examined, as Geocoordinate::nearest_distance_with_selected_points
+    // finds it (the first of equal distances), with the examined points marked in place.
+    std::vector<char> examined(points.size(), 0);
+    std::size_t examined_count = 0;
     std::vector<int> taken;
-    while (examined.size() < points.size()) {
+    while (examined_count < points.size()) {
         const Geocoordinate<float>& end = at_end ? group.back() : group.front();
         float distance = 0.0f;
-        int index = 0;
-        end.nearest_distance_with_selected_points(points, distance, index, examined);
+        int index = -1;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (examined[i]) continue;
+            const float dx = end.x - points[i].x;
+            const float dy = end.y - points[i].y;
+            const float d = static_cast<float>(std::sqrt(static_cast<double>(dx * dx) + static_cast<double>(dy * dy)));
+            if (index < 0 || d < distance) {
+                distance = d;
+                index = static_cast<int>(i);
+            }
+        }
         if (distance >= constraints_.maxNeighbourDistance_) break;
         const Geocoordinate<float> candidate = points[static_cast<std::size_t>(index)];
         if (verify_line_constraint(group, candidate, line, constraints_.maxLineDistance_,
@@ -68,7 +80,8 @@ void EignpointsCluster::formulate_points_on_line(std::vector<Geocoordinate<float
             }
             taken.push_back(index);
         }
-        examined.push_back(index);
+        examined[static_cast<std::size_t>(index)] = 1;
+        ++examined_count;
     }
 
     std::sort(taken.begin(), taken.end());
