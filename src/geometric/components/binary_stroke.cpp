@@ -1,5 +1,7 @@
 #include "geometric/components/binary_stroke.h"
 
+#include <utility>
+
 namespace geometric {
 
 BinaryStroke::BinaryStroke() : pixel_count(0) {}

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "api/ovelin_export.h"
@@ -17,9 +16,18 @@
 
 namespace geometric {
 
+// One run of a stroke and the row it lies in: a native pointer and an int32, packed without
+// padding, so a stroke's list spends 12 bytes a run.
+struct __attribute__((packed)) StrokeRun {
+    StrokeRun(const BinaryRun* run, std::int32_t row) : first(run), second(row) {}
+    const BinaryRun* first;
+    std::int32_t second;
+};
+static_assert(sizeof(StrokeRun) == sizeof(const BinaryRun*) + 4, "StrokeRun: a run pointer and an int32 row");
+
 class OVELIN_API BinaryStroke {
 public:
-    using RunAtRow = std::pair<const BinaryRun*, std::int32_t>;
+    using RunAtRow = StrokeRun;
     using RunList = std::vector<RunAtRow, StrokeRunAllocator<RunAtRow>>;
 
     std::int32_t pixel_count;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <memory>
 #include <utility>
+#include <vector>
 
 #include "common/image/geometricexception.h"
 
@@ -38,39 +38,65 @@ void ConnectedComponentCalculator::formulate_connected_components(const common::
     neighbour_offset = eight_neighbourhood != 0 ? 1 : 0;
     if (height <= 0) return;
 
-    if (runs) {
-        // The element of every run is kept, so that each element's list can be made at its
-        // exact size (one run of each row from its first to its last) before it is filled.
-        std::vector<std::size_t> row_start(static_cast<std::size_t>(height) + 1, 0);
-        for (int y = 0; y < height; ++y) row_start[y + 1] = row_start[y] + static_cast<std::size_t>((*runs)[y].size());
-        std::unique_ptr<BinaryConnectedComponent*[]> owners(new BinaryConnectedComponent*[row_start.back() + 1]);
-        init_strokes_of_first_line(runs->front(), owners.get());
-        for (int y = 1; y < height; ++y)
-            process_line((*runs)[y], y, (*runs)[y - 1], owners.get() + row_start[y - 1], owners.get() + row_start[y]);
-        for (auto e = pool.begin(); !e.is_end(); ++e)
-            e->stroke.runs.reserve(static_cast<std::size_t>(e->stroke.box.maxY_ - e->stroke.box.minY_ + 1));
-        for (int y = 0; y < height; ++y) record_runs((*runs)[y], y, owners.get() + row_start[y]);
-        return;
-    }
     // Without kept runs, two row lists serve in turn, so the previous row's runs stay valid
     // while the current row is labelled.
     RunsInLine scanned[2];
-    std::vector<BinaryConnectedComponent*> owners[2];  // the element of each run, last two rows
     const int start_bit = binary ? page.bit_offset() : 0;
-    for (int y = 0; y < height; ++y) {
+    auto runs_of = [&](int y) -> const RunsInLine& {
+        if (runs) return (*runs)[y];
         RunsInLine& line = scanned[y & 1];
         if (binary) line.formulate_runs(page.row(y), start_bit, width);
         else line.formulate_gray_runs(page.row(y), 0, width);
+        return line;
+    };
+    std::vector<BinaryConnectedComponent*> owners[2];  // the element of each run, last two rows
+    const RunsInLine* previous = nullptr;
+    for (int y = 0; y < height; ++y) {
+        const RunsInLine& line = runs_of(y);
         std::vector<BinaryConnectedComponent*>& current = owners[y & 1];
         current.resize(static_cast<std::size_t>(line.size()));
         if (y == 0) init_strokes_of_first_line(line, current.data());
-        else process_line(line, y, scanned[(y - 1) & 1], owners[(y - 1) & 1].data(), current.data());
+        else process_line(line, y, *previous, owners[(y - 1) & 1].data(), current.data());
+        previous = &line;
     }
+    if (!runs) return;
+    // Labelled first, so that each element's list is made at its exact size (one run of each
+    // row from its first to its last); a second sweep then hands every run to its element.
+    for (auto e = pool.begin(); !e.is_end(); ++e)
+        e->stroke.runs.reserve(static_cast<std::size_t>(e->stroke.box.maxY_ - e->stroke.box.minY_ + 1));
+    record_runs(*runs, owners);
 }
 
-void ConnectedComponentCalculator::record_runs(const RunsInLine& runs, int row,
-                                               BinaryConnectedComponent* const* owners) {
-    for (const BinaryRun& run : runs) (*owners++)->stroke.runs.emplace_back(&run, row);
+void ConnectedComponentCalculator::record_runs(const RunsInImage& runs,
+                                               std::vector<BinaryConnectedComponent*> (&owners)[2]) {
+    const int offset = neighbour_offset;
+    NoDeletePoolAllocatorIterator<BinaryConnectedComponent> made = pool.begin();
+    for (int y = 0; y < runs.size(); ++y) {
+        const RunsInLine& line = runs[y];
+        const int count = line.size();
+        owners[y & 1].resize(static_cast<std::size_t>(count));
+        BinaryConnectedComponent** current = owners[y & 1].data();
+        const BinaryRun* previous = y > 0 ? runs[y - 1].begin() : nullptr;
+        const int previous_count = y > 0 ? runs[y - 1].size() : 0;
+        BinaryConnectedComponent* const* previous_owners = owners[(y + 1) & 1].data();
+        int i = 0;
+        BinaryConnectedComponent* last_assigned = nullptr;
+        for (int j = 0; j < count; ++j) {
+            // As the labelling decided: a run continues the element of the first run above
+            // that it touches, unless there is none or that element took the run before.
+            const BinaryRun& r = line[j];
+            while (i < previous_count && r.first > previous[i].last + offset) ++i;
+            BinaryConnectedComponent* e =
+                i < previous_count && previous[i].first <= r.last + offset ? previous_owners[i] : nullptr;
+            if (e == nullptr || e == last_assigned) {
+                e = &*made;
+                ++made;
+            }
+            current[j] = e;
+            last_assigned = e;
+        }
+        for (int j = 0; j < count; ++j) current[j]->stroke.runs.emplace_back(&line[j], y);
+    }
 }
 
 void ConnectedComponentCalculator::init_strokes_of_first_line(const RunsInLine& runs,

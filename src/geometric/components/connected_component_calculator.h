@@ -128,8 +128,12 @@ private:
     // of each run of the row to owners.
     void process_line(const RunsInLine& runs, int row, const RunsInLine& previous_runs,
                       BinaryConnectedComponent* const* previous_owners, BinaryConnectedComponent** owners);
-    // Appends each run of the row to its element's stroke (kept runs only; the lists have room).
-    void record_runs(const RunsInLine& runs, int row, BinaryConnectedComponent* const* owners);
+    // Appends every run to its element's stroke (kept runs only; the lists have room), the
+    // elements found again by the labelling's own decisions: a run continues the element of
+    // the first run above that it touches, unless there is none or that element took the
+    // previous run of the row; then it takes the next element in pool order, the order in
+    // which the labelling made them. owners serves as two rows of run elements.
+    void record_runs(const RunsInImage& runs, std::vector<BinaryConnectedComponent*> (&owners)[2]);
     BinaryConnectedComponent* new_element(const BinaryRun* run, int row);
 
     StrokeRunArena arena;  // before the pool: the elements' run lists go first

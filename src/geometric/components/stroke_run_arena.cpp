@@ -1,6 +1,7 @@
 #include "geometric/components/stroke_run_arena.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace geometric {
 
@@ -8,7 +9,6 @@ namespace {
 
 constexpr std::size_t kFirstBlock = 16 * 1024;
 constexpr std::size_t kLargestBlock = 4 * 1024 * 1024;
-constexpr std::size_t kAlignment = alignof(std::max_align_t);
 
 }  // namespace
 
@@ -16,9 +16,9 @@ StrokeRunArena::StrokeRunArena() : cursor(nullptr), limit(nullptr), next_block(k
 
 StrokeRunArena::~StrokeRunArena() { clear(); }
 
-void* StrokeRunArena::allocate(std::size_t bytes) {
-    bytes = (bytes + kAlignment - 1) / kAlignment * kAlignment;
-    if (static_cast<std::size_t>(limit - cursor) < bytes) {
+void* StrokeRunArena::allocate(std::size_t bytes, std::size_t alignment) {
+    std::size_t skip = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(cursor)) & (alignment - 1);
+    if (static_cast<std::size_t>(limit - cursor) < skip + bytes) {
         const std::size_t size = std::max(next_block, bytes);
         blocks.reserve(blocks.size() + 1);
         unsigned char* block = static_cast<unsigned char*>(::operator new(size));
@@ -26,7 +26,9 @@ void* StrokeRunArena::allocate(std::size_t bytes) {
         cursor = block;
         limit = block + size;
         next_block = std::min(2 * next_block, kLargestBlock);
+        skip = 0;  // a new block is aligned for any type
     }
+    cursor += skip;
     void* result = cursor;
     cursor += bytes;
     return result;

@@ -23,8 +23,9 @@ public:
     StrokeRunArena(const StrokeRunArena&) = delete;
     StrokeRunArena& operator=(const StrokeRunArena&) = delete;
 
-    // bytes of storage aligned for any type, valid until clear or destruction.
-    void* allocate(std::size_t bytes);
+    // bytes of storage at a multiple of alignment (a power of two, at most that of any type),
+    // valid until clear or destruction.
+    void* allocate(std::size_t bytes, std::size_t alignment);
     // Releases every block; nothing allocated before may be used afterwards.
     void clear();
 
@@ -51,7 +52,7 @@ public:
 
     T* allocate(std::size_t n) {
         const std::size_t bytes = n * sizeof(T);
-        return static_cast<T*>(arena != nullptr ? arena->allocate(bytes) : ::operator new(bytes));
+        return static_cast<T*>(arena != nullptr ? arena->allocate(bytes, alignof(T)) : ::operator new(bytes));
     }
     // Arena storage goes back with the arena.
     void deallocate(T* p, std::size_t) noexcept {
