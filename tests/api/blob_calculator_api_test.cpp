@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "api/ovelin.h"
 #include "geometric/components/runs_in_image.h"
+#include "support/allocation_guards.h"
 #include "support/case_names.h"
 
 namespace {
@@ -283,6 +286,111 @@ TEST_F(BlobCalculatorApi, ARecordWithoutPixelsNeedsNoData) {
     calculate_label_image(handle, &empty_rows, &label, 0);
     EXPECT_EQ(label, -1);
 }
+
+// Memory running out at any point of a labelling (explicit, lazy in a first query, or by a
+// scale function) gives the failure value and nothing thrown; the handle then holds no blobs,
+// so nothing is written for the count of 0 the host was told, and a later labelling answers as
+// a fresh handle does.
+struct HostData {
+    BinaryPage page{{"##..#....#", "#...#...##", "..###.....", "........##"}};
+    GreyPage scale_image{10, 4};
+    std::vector<int> labels = std::vector<int>(40, -1);
+    int* xs = nullptr;
+    int* ys = nullptr;
+    // The result and what the call wrote, taken after the call.
+    std::vector<int> outcome(int result) const {
+        std::vector<int> got{result};
+        got.insert(got.end(), labels.begin(), labels.end());
+        got.insert(got.end(), page.bytes.begin(), page.bytes.end());
+        got.insert(got.end(), scale_image.bytes.begin(), scale_image.bytes.end());
+        if (xs != nullptr) got.insert(got.end(), xs, xs + result);
+        if (ys != nullptr) got.insert(got.end(), ys, ys + result);
+        return got;
+    }
+};
+
+struct Exhaustible {
+    const char* name;
+    int (*call)(void* handle, HostData& data);  // flat calls only: nothing else allocates
+};
+
+class RunningOutOfMemory : public BlobCalculatorApi, public ::testing::WithParamInterface<Exhaustible> {};
+
+TEST_P(RunningOutOfMemory, GivesTheFailureValueAndLeavesNoBlobs) {
+    HostData reference;
+    void* fresh = create_blob_calculator();
+    const std::vector<int> want = reference.outcome(GetParam().call(fresh, reference));
+    delete_blob_calculator(fresh);
+    std::free(reference.xs);
+    std::free(reference.ys);
+    std::vector<int> labels_wanted(40, 0);
+    HostData untouched;
+    ImageCApi record = untouched.page.record();
+    fresh = create_blob_calculator();
+    ASSERT_EQ(perform_blob_formulation(fresh, &record), 4);
+    calculate_label_image(fresh, &record, labels_wanted.data(), 0);
+    delete_blob_calculator(fresh);
+
+    bool refused = true;
+    for (long granted = 0; refused; ++granted) {
+        SCOPED_TRACE(::testing::Message() << granted << " allocations granted");
+        HostData data;
+        ImageCApi page = data.page.record();
+        void* handle = create_blob_calculator();
+        ASSERT_NE(handle, nullptr);
+        int result = -1;
+        {
+            test_support::AllocationsRunOutAfter exhaustion(granted);
+            result = GetParam().call(handle, data);
+            refused = test_support::AllocationsRunOutAfter::refused();
+        }
+        if (!refused) {
+            EXPECT_GT(granted, 0);
+            EXPECT_EQ(data.outcome(result), want);
+        } else {
+            EXPECT_EQ(result, 0) << "the failure value";
+            EXPECT_EQ(data.xs, nullptr);
+            int guard[2] = {-1, -1};
+            obtain_blob_dimension_histogram(handle, &page, guard, guard);
+            EXPECT_EQ(guard[0], -1) << "a handle that failed still answered with blobs";
+            EXPECT_EQ(perform_blob_formulation(handle, &page), 4);
+            std::vector<int> labels(40, -1);
+            calculate_label_image(handle, &page, labels.data(), 0);
+            EXPECT_EQ(labels, labels_wanted);
+        }
+        std::free(data.xs);
+        std::free(data.ys);
+        delete_blob_calculator(handle);
+    }
+}
+
+void* c_heap_allocator(std::uint32_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
+
+INSTANTIATE_TEST_SUITE_P(Table, RunningOutOfMemory,
+                         ::testing::Values(Exhaustible{"Formulation",
+                                                       [](void* handle, HostData& data) {
+    ImageCApi record = data.page.record();
+    return perform_blob_formulation(handle, &record);
+                                                       }},
+                                           Exhaustible{"LazyLabelImage",
+                                                       [](void* handle, HostData& data) {
+    ImageCApi record = data.page.record();
+    calculate_label_image(handle, &record, data.labels.data(), 0);
+    return data.labels[0] == -1 ? 0 : 1;
+                                                       }},
+                         Exhaustible{"LazyContours",
+                                     [](void* handle, HostData& data) {
+    ImageCApi record = data.page.record();
+    return obtain_blob_contours_one_by_one(handle, &record, &data.xs, &data.ys, &c_heap_allocator);
+                                     }},
+                         Exhaustible{"ScaleImage",
+                                     [](void* handle, HostData& data) {
+    ImageCApi binary = data.page.record();
+    ImageCApi scale_image = data.scale_image.record();
+    // Blobs of more than 3 pixels are cleared: flag 1.
+    return static_cast<int>(create_scale_img(handle, 3.0, 0.0, 0, &scale_image, &binary, 0, 0, 0));
+                                     }}),
+    [](const ::testing::TestParamInfo<Exhaustible>& info) { return std::string(info.param.name); });
 
 TEST_F(BlobCalculatorApi, ANullHandleOrRecordOrAColourPageDoesNothing) {
     BinaryPage page({"#"});

@@ -22,20 +22,33 @@ BinaryConnectedComponent* ConnectedComponentCalculator::new_element(const Binary
 }
 
 void ConnectedComponentCalculator::formulate_connected_components(const common::Image& page) {
+    if (page.height() > 0 && page.image_type() != common::IMAGE_BINARY && page.image_type() != common::IMAGE_GRAY)
+        throw Geometricexception("runs need a binary or grey page");
+
+    release();
+    try {
+        label(page);
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+void ConnectedComponentCalculator::release() noexcept {
+    pool.clear();
+    arena.clear();
+    runs_in_image.reset();
+    formulated = true;
+}
+
+void ConnectedComponentCalculator::label(const common::Image& page) {
     const int height = page.height();
     const int width = page.width();
     const bool binary = page.image_type() == common::IMAGE_BINARY;
-    if (height > 0 && !binary && page.image_type() != common::IMAGE_GRAY)
-        throw Geometricexception("runs need a binary or grey page");
-
-    // The new runs are complete before the old blobs go, so a failure leaves the old page.
+    neighbour_offset = eight_neighbourhood != 0 ? 1 : 0;
     boost::shared_ptr<RunsInImage> runs;
     if (keep_runs != 0) runs.reset(new RunsInImage(page));
-    pool.clear();
-    arena.clear();
     runs_in_image = runs;
-    formulated = true;
-    neighbour_offset = eight_neighbourhood != 0 ? 1 : 0;
     if (height <= 0) return;
 
     // Without kept runs, two row lists serve in turn, so the previous row's runs stay valid

@@ -70,7 +70,8 @@ public:
     // Labels the page (binary bits, or grey bytes other than 255). A calculator that already
     // holds a page drops its blobs and runs first, so every formulation answers as a fresh
     // calculator would. Throws Geometricexception for a page with rows that is neither binary
-    // nor grey, leaving the calculator as it was.
+    // nor grey, leaving the calculator as it was. When memory runs out part way, std::bad_alloc
+    // leaves the calculator holding no blobs, as after an empty page.
     void formulate_connected_components(const common::Image& page);
 
     BinaryConnectedComponentIterator begin();
@@ -135,6 +136,10 @@ private:
     // which the labelling made them. owners serves as two rows of run elements.
     void record_runs(const RunsInImage& runs, std::vector<BinaryConnectedComponent*> (&owners)[2]);
     BinaryConnectedComponent* new_element(const BinaryRun* run, int row);
+    // Drops the blobs and runs; the calculator then answers for an empty page.
+    void release() noexcept;
+    // Labels a page of a type formulate_connected_components accepts, into a released calculator.
+    void label(const common::Image& page);
 
     StrokeRunArena arena;  // before the pool: the elements' run lists go first
     NoDeletePoolAllocator<BinaryConnectedComponent> pool;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <list>
 #include <utility>
 #include <vector>
@@ -40,12 +41,17 @@ public:
         return &last->back();
     }
 
-    // Destroys every element and starts again with one empty block of the first capacity.
+    // Destroys every element and keeps one empty block of the first capacity; allocates only
+    // when the pool has no block yet (in its constructor).
     void clear() {
-        blocks_.clear();
-        Block first;
-        first.reserve(first_capacity_);
-        blocks_.push_back(std::move(first));
+        if (blocks_.empty()) {
+            Block first;
+            first.reserve(first_capacity_);
+            blocks_.push_back(std::move(first));
+            return;
+        }
+        blocks_.erase(std::next(blocks_.begin()), blocks_.end());
+        blocks_.front().clear();
     }
 
     bool first_block_empty() const { return blocks_.front().empty(); }

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <list>
 #include <map>
+#include <new>
 #include <random>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "common/image/geometricexception.h"
 #include "component_pages.h"
+#include "support/allocation_guards.h"
 #include "support/case_names.h"
 
 namespace {
@@ -406,6 +408,42 @@ TEST(ConnectedComponents, TopPointsAndPixelListsFollowTheChain) {
     std::multiset<std::pair<int, int>> pixels;
     for (std::size_t i = 0; i < xs.size(); ++i) pixels.emplace(xs[i], ys[i]);
     EXPECT_EQ(pixels, (std::multiset<std::pair<int, int>>{{2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}));
+}
+
+// Memory running out at any point of a formulation throws std::bad_alloc and leaves the
+// calculator without blobs or runs, whatever page it held; the next formulation labels afresh.
+TEST(ConnectedComponents, AFormulationThatRunsOutOfMemoryLeavesNoBlobs) {
+    const common::BasicImage before = binary_page({"#.#.#", "#.#.#"});
+    const common::BasicImage page = binary_page({"##..#", "#..##", "....."});
+    ConnectedComponentCalculator fresh;
+    fresh.formulate_connected_components(page);
+    const std::vector<BlobSummary> want = blobs_of(fresh);
+    ASSERT_EQ(want.size(), 2u);
+
+    bool refused = true;
+    for (long granted = 0; refused; ++granted) {
+        SCOPED_TRACE(::testing::Message() << granted << " allocations granted");
+        ConnectedComponentCalculator calculator;
+        calculator.formulate_connected_components(before);
+        bool threw = false;
+        {
+            test_support::AllocationsRunOutAfter exhaustion(granted);
+            try {
+                calculator.formulate_connected_components(page);
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+            refused = test_support::AllocationsRunOutAfter::refused();
+        }
+        EXPECT_EQ(threw, refused);
+        if (threw) {
+            EXPECT_TRUE(calculator.isemptyblob());
+            EXPECT_EQ(calculator.size(), 0);
+            EXPECT_EQ(calculator.obtain_runs_in_image(page), nullptr) << "a failed labelling is not redone lazily";
+            calculator.formulate_connected_components(page);
+        }
+        EXPECT_EQ(blobs_of(calculator), want);
+    }
 }
 
 }  // namespace
