@@ -49,9 +49,12 @@ TEST_F(HostLibrary, VersionQueriesAnswerTheirStaticTexts) {
     }
 }
 
-TEST_F(HostLibrary, InternalHooksAreNotReachable) {
-    EXPECT_EQ(dlsym(handle_, "_ZN6common13hooked_mallocEm"), nullptr);
-    EXPECT_EQ(dlsym(handle_, "_ZN6common15set_malloc_hookEPFPvmPFS0_mEE"), nullptr);
+// The allocation hooks are reachable by their linker names: the inline code of exported classes
+// calls the entry points, and a host may set the slots.
+TEST_F(HostLibrary, AllocationHooksAreReachable) {
+    for (const char* name : {"_ZN6common13hooked_mallocEm", "_ZN6common11hooked_freeEPv",
+                             "_ZN6common15set_malloc_hookEPFPvmPFS0_mEE", "_ZN6common15get_malloc_hookEv"})
+        EXPECT_NE(dlsym(handle_, name), nullptr) << name;
 }
 
 TEST_F(HostLibrary, LineSegmentDetectorFindsTheSidesOfABox) {

@@ -4,10 +4,15 @@
 // second notify hook, reallocate, zeroed allocate). Each hooked entry point calls its slot
 // with its own arguments and the default implementation; every slot starts as a function
 // that simply calls that default. The library's operator new/delete and the image buffers
-// allocate here. The setters are for tests and embedders; the library never calls them.
+// allocate here. All of it is exported: inline code of the exported classes allocates
+// through the entry points, and a host may set the slots (the library itself never does),
+// but only while no block of the library is alive, since a block must go back to the free
+// function that matches the allocation that made it.
 #pragma once
 
 #include <cstddef>
+
+#include "api/ovelin_export.h"
 
 namespace common {
 
@@ -27,37 +32,37 @@ using CallocHook = void* (*)(std::size_t count, std::size_t size, CallocFunction
 
 // Hooked entry points. They return what their slot returns (null included); only
 // operator new turns null into std::bad_alloc.
-void* hooked_malloc(std::size_t size);
+OVELIN_API void* hooked_malloc(std::size_t size);
 // Alignment must be a power of two (else null with errno EINVAL); below the pointer size it
 // is raised to the pointer size. Release with hooked_aligned_free only.
-void* hooked_aligned_malloc(std::size_t size, std::size_t alignment);
-void hooked_notify(void* value);
-void hooked_free(void* pointer);          // null returns without calling the slot
-void hooked_aligned_free(void* pointer);  // null returns without calling the slot
-void hooked_notify_nonnull(void* value);  // null returns without calling the slot
-void* hooked_realloc(void* pointer, std::size_t size);
-void* hooked_calloc(std::size_t count, std::size_t size);
+OVELIN_API void* hooked_aligned_malloc(std::size_t size, std::size_t alignment);
+OVELIN_API void hooked_notify(void* value);
+OVELIN_API void hooked_free(void* pointer);          // null returns without calling the slot
+OVELIN_API void hooked_aligned_free(void* pointer);  // null returns without calling the slot
+OVELIN_API void hooked_notify_nonnull(void* value);  // null returns without calling the slot
+OVELIN_API void* hooked_realloc(void* pointer, std::size_t size);
+OVELIN_API void* hooked_calloc(std::size_t count, std::size_t size);
 
 // The defaults the slots fall back on.
-void* default_aligned_malloc(std::size_t size, std::size_t alignment);
-void default_aligned_free(void* pointer);
+OVELIN_API void* default_aligned_malloc(std::size_t size, std::size_t alignment);
+OVELIN_API void default_aligned_free(void* pointer);
 
 // Slot getters and setters; a setter stores the hook and returns it.
-MallocHook get_malloc_hook();
-MallocHook set_malloc_hook(MallocHook hook);
-AlignedMallocHook get_aligned_malloc_hook();
-AlignedMallocHook set_aligned_malloc_hook(AlignedMallocHook hook);
-NotifyHook get_notify_hook();
-NotifyHook set_notify_hook(NotifyHook hook);
-FreeHook get_free_hook();
-FreeHook set_free_hook(FreeHook hook);
-FreeHook get_aligned_free_hook();
-FreeHook set_aligned_free_hook(FreeHook hook);
-NotifyHook get_notify_nonnull_hook();
-NotifyHook set_notify_nonnull_hook(NotifyHook hook);
-ReallocHook get_realloc_hook();
-ReallocHook set_realloc_hook(ReallocHook hook);
-CallocHook get_calloc_hook();
-CallocHook set_calloc_hook(CallocHook hook);
+OVELIN_API MallocHook get_malloc_hook();
+OVELIN_API MallocHook set_malloc_hook(MallocHook hook);
+OVELIN_API AlignedMallocHook get_aligned_malloc_hook();
+OVELIN_API AlignedMallocHook set_aligned_malloc_hook(AlignedMallocHook hook);
+OVELIN_API NotifyHook get_notify_hook();
+OVELIN_API NotifyHook set_notify_hook(NotifyHook hook);
+OVELIN_API FreeHook get_free_hook();
+OVELIN_API FreeHook set_free_hook(FreeHook hook);
+OVELIN_API FreeHook get_aligned_free_hook();
+OVELIN_API FreeHook set_aligned_free_hook(FreeHook hook);
+OVELIN_API NotifyHook get_notify_nonnull_hook();
+OVELIN_API NotifyHook set_notify_nonnull_hook(NotifyHook hook);
+OVELIN_API ReallocHook get_realloc_hook();
+OVELIN_API ReallocHook set_realloc_hook(ReallocHook hook);
+OVELIN_API CallocHook get_calloc_hook();
+OVELIN_API CallocHook set_calloc_hook(CallocHook hook);
 
 }  // namespace common
