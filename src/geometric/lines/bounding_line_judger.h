@@ -40,8 +40,8 @@ private:
     // The same with x: the greater becomes right, the new line left on a tie.
     bool setTwoVerticalLinePosition(BoundingLine& existing, BoundingLine& line);
 
-    std::int32_t width_;
-    std::int32_t height_;
+    [[maybe_unused]] std::int32_t width_;  // kept in the record; the position tests use the halves
+    [[maybe_unused]] std::int32_t height_;
     float halfWidth_;
     float halfHeight_;
 };
