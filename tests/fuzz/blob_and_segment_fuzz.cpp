@@ -4,10 +4,12 @@
 // An input is a sequence of up to eight steps on one blob calculator handle and one detector
 // handle. Each step reads a page record (1 x 1 to 3000 x 3000, the byte count bounded; grey,
 // colour, four-byte or binary with whatever padding bits the content gives; now and then a
-// record with no data or a negative side) and calls one function on it. Besides what the
-// sanitizers catch, a step checks what a host may rely on: a labelling agrees with its label
-// image (black pixels labelled, white ones not, neighbours alike, one label per blob), and the
-// per-blob arrays hold sizes and points of the labelled page.
+// record with no data or a negative side) and calls one function on it, now and then with
+// memory running out after a given number of allocations. Besides what the sanitizers catch,
+// a step checks what a host may rely on: a labelling agrees with its label image (black pixels
+// labelled, white ones not, neighbours alike, one label per blob), the per-blob arrays hold
+// sizes and points of the labelled page, and a call that ran out of memory returns its failure
+// value and leaves the handle without blobs.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +19,7 @@
 
 #include "api/ovelin.h"
 #include "fuzz_input.h"
+#include "support/allocation_guards.h"
 
 namespace {
 
@@ -57,19 +60,19 @@ struct HostPage {
 enum class Kind { any, binary, grey };
 
 // A page record and its buffer, read as: form (bit 0 binary, bits 1 to 3 the channel count,
-// bits 4 and 5 the content, bits 6 and 7 the size class), width, height, a run of content
-// bytes, the shift of the content from row to row, and a defect (3 in 16 spoil the record).
-// The content repeats the run, shifted from row to row, as raw bytes or thresholded into
-// sparse or dense black.
+// bits 4 and 5 the content), size class (the largest side, 8 to 3000), width, height, a run
+// of content bytes, the shift of the content from row to row, and a defect (3 in 16 spoil the
+// record). The content repeats the run, shifted from row to row, as raw bytes or thresholded
+// into sparse or dense black.
 HostPage read_page(fuzz::FuzzInput& in, Kind kind, std::size_t max_bytes) {
     static constexpr int kChannels[8] = {1, 1, 1, 3, 4, 0, 2, 5};
-    static constexpr int kLargest[4] = {16, 128, 512, 3000};  // mostly small pages
+    static constexpr int kLargest[8] = {8, 16, 32, 64, 128, 256, 512, 3000};
     HostPage page;
     const std::uint8_t form = in.byte();
     const bool binary = kind == Kind::binary || (kind == Kind::any && (form & 1) != 0);
     const int channels = kind == Kind::any ? kChannels[form >> 1 & 7] : 1;
     const int mode = form >> 4 & 3;
-    const int largest = kLargest[form >> 6];
+    const int largest = kLargest[in.byte() & 7];
     const int width = in.between(1, largest);
     int height = in.between(1, largest);
     page.record = ImageCApi{width, 1, 0, 0, channels, binary ? 1 : 0, nullptr};
@@ -100,6 +103,23 @@ HostPage read_page(fuzz::FuzzInput& in, Kind kind, std::size_t max_bytes) {
         default: break;
     }
     return page;
+}
+
+// How many allocations a step's library calls are granted before memory runs out (-1: no
+// limit), and whether one was refused.
+struct Budget {
+    long grants = -1;
+    bool refused = false;
+};
+
+// Runs one library call within the step's budget.
+template <typename Call>
+auto within(Budget& budget, Call&& call) {
+    if (budget.grants < 0) return call();
+    test_support::AllocationsRunOutAfter exhaustion(budget.grants);
+    auto result = call();
+    budget.refused = budget.refused || test_support::AllocationsRunOutAfter::refused();
+    return result;
 }
 
 void* host_allocator(std::uint32_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
@@ -136,14 +156,18 @@ void check_labels(void* blobs, const HostPage& page, int count, bool eight) {
     for (int k = 1; k <= count; ++k) FUZZ_CHECK(seen[k]);
 }
 
-void blob_step(fuzz::FuzzInput& in, int op, void* blobs, Labelled& known, bool& eight) {
+// Known blobs after a call that ran out of memory: none.
+constexpr Labelled kNoBlobs{0, 0, 0};
+
+void blob_step(fuzz::FuzzInput& in, int op, void* blobs, Budget& budget, Labelled& known, bool& eight) {
     switch (op) {
         case 0: {  // label a page
             const HostPage page = read_page(in, Kind::any, kMaxPageBytes);
-            const int count = perform_blob_formulation(blobs, &page.record);
+            const int count = within(budget, [&] { return perform_blob_formulation(blobs, &page.record); });
             FUZZ_CHECK(count >= 0);
             known = Labelled{count, page.labelled() ? page.record.width : 0, page.labelled() ? page.record.height : 0};
-            if (page.labelled()) check_labels(blobs, page, count, eight);
+            if (budget.refused) FUZZ_CHECK(count == 0);
+            else if (page.labelled()) check_labels(blobs, page, count, eight);
             else FUZZ_CHECK(count == 0);
             break;
         }
@@ -153,7 +177,11 @@ void blob_step(fuzz::FuzzInput& in, int op, void* blobs, Labelled& known, bool& 
             const long long w = static_cast<long long>(page.record.width) + 2 * border;
             const long long h = static_cast<long long>(page.record.height) + 2 * border;
             std::vector<int> labels(w > 0 && h > 0 ? static_cast<std::size_t>(w * h) : 1, -1);
-            calculate_label_image(blobs, &page.record, labels.data(), border);
+            within(budget, [&] {
+                calculate_label_image(blobs, &page.record, labels.data(), border);
+                return 0;
+            });
+            if (budget.refused) known = kNoBlobs;
             if (known.count >= 0)
                 for (int label : labels) FUZZ_CHECK(label >= -1 && label <= known.count);
             break;
@@ -166,21 +194,28 @@ void blob_step(fuzz::FuzzInput& in, int op, void* blobs, Labelled& known, bool& 
             const double max_pixels = in.u16(), min_pixels = in.byte();
             const int min_size = in.between(0, 64);
             const unsigned char use_height = in.byte() & 1;
-            const unsigned char flag =
-                op == 2 ? create_scale_img(blobs, max_pixels, min_pixels, scale, &scale_image.record, &binary.record,
-                                           base, min_size, use_height)
-                        : create_scale_img_only(blobs, max_pixels, min_pixels, scale, &scale_image.record,
-                                                &binary.record, base, min_size, use_height);
+            const unsigned char flag = within(budget, [&] {
+                return op == 2 ? create_scale_img(blobs, max_pixels, min_pixels, scale, &scale_image.record,
+                                                  &binary.record, base, min_size, use_height)
+                               : create_scale_img_only(blobs, max_pixels, min_pixels, scale, &scale_image.record,
+                                                       &binary.record, base, min_size, use_height);
+            });
             FUZZ_CHECK(flag <= 1);
-            known = Labelled{};
+            known = budget.refused ? kNoBlobs : Labelled{};
             break;
         }
         case 4: {  // contours
             const HostPage page = read_page(in, Kind::any, kMaxPageBytes);
             int* xs = nullptr;
             int* ys = nullptr;
-            const int points = obtain_blob_contours_one_by_one(blobs, &page.record, &xs, &ys, &host_allocator);
+            const int points = within(budget, [&] {
+                return obtain_blob_contours_one_by_one(blobs, &page.record, &xs, &ys, &host_allocator);
+            });
             FUZZ_CHECK(points >= 0);
+            if (budget.refused) {
+                FUZZ_CHECK(points == 0 && xs == nullptr && ys == nullptr);
+                known = kNoBlobs;
+            }
             if (known.count >= 0 && xs != nullptr && ys != nullptr)
                 for (int i = 0; i < points; ++i)
                     FUZZ_CHECK(xs[i] >= 0 && xs[i] < known.width && ys[i] >= 0 && ys[i] < known.height);
@@ -193,9 +228,16 @@ void blob_step(fuzz::FuzzInput& in, int op, void* blobs, Labelled& known, bool& 
             const HostPage page = read_page(in, Kind::any, kMaxPageBytes);
             if (known.count < 0) break;
             std::vector<int> a(static_cast<std::size_t>(known.count) + 1, -1), b(a);
-            if (op == 5) obtain_blob_dimension_histogram(blobs, &page.record, a.data(), b.data());
-            else obtain_blob_top_points(blobs, &page.record, a.data(), b.data());
+            within(budget, [&] {
+                if (op == 5) obtain_blob_dimension_histogram(blobs, &page.record, a.data(), b.data());
+                else obtain_blob_top_points(blobs, &page.record, a.data(), b.data());
+                return 0;
+            });
             FUZZ_CHECK(a.back() == -1 && b.back() == -1);
+            if (budget.refused) {
+                known = kNoBlobs;
+                break;
+            }
             if (!page.labelled()) break;
             for (int i = 0; i < known.count; ++i) {
                 if (op == 5) FUZZ_CHECK(a[i] >= 1 && a[i] <= known.height && b[i] >= 1 && b[i] <= known.width);
@@ -205,8 +247,13 @@ void blob_step(fuzz::FuzzInput& in, int op, void* blobs, Labelled& known, bool& 
         }
         case 7: {  // the runs
             const HostPage page = read_page(in, Kind::any, kMaxPageBytes);
-            void* runs = obtain_runs_image(blobs, &page.record);
-            FUZZ_CHECK(runs == obtain_runs_image(blobs, &page.record));
+            void* runs = within(budget, [&] { return obtain_runs_image(blobs, &page.record); });
+            if (budget.refused) {
+                FUZZ_CHECK(runs == nullptr);
+                known = kNoBlobs;
+            } else {
+                FUZZ_CHECK(runs == obtain_runs_image(blobs, &page.record));
+            }
             break;
         }
         default: {
@@ -218,16 +265,17 @@ void blob_step(fuzz::FuzzInput& in, int op, void* blobs, Labelled& known, bool& 
     }
 }
 
-void detector_step(fuzz::FuzzInput& in, void* detector) {
+void detector_step(fuzz::FuzzInput& in, void* detector, Budget& budget) {
     HostPage page = read_page(in, Kind::any, kMaxPageBytes);
     ImageCApi& record = page.record;
     if (record.width > 0 && record.height > 0 &&
         static_cast<std::size_t>(record.width) * record.height > kMaxDetectorPixels)
         record.height = static_cast<int>(kMaxDetectorPixels / record.width);
     int count = -1;
-    LineSegmentCApi* lines = search_for_line_segments(detector, &record, &count);
+    LineSegmentCApi* lines = within(budget, [&] { return search_for_line_segments(detector, &record, &count); });
     FUZZ_CHECK(count >= 0);
     FUZZ_CHECK(lines != nullptr || count == 0);
+    if (budget.refused) FUZZ_CHECK(lines == nullptr && count == 0);
     for (int i = 0; i < count; ++i) {
         const LineSegmentCApi& s = lines[i];
         FUZZ_CHECK(std::isfinite(s.x1) && std::isfinite(s.y1) && std::isfinite(s.x2) && std::isfinite(s.y2));
@@ -246,9 +294,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Labelled known;
     bool eight = true;
     for (int step = 0; step < kMaxSteps && !in.empty(); ++step) {
+        // A step: its function, then its memory (1 in 16 steps runs out after a number of
+        // allocations), then its arguments.
         const int op = in.byte() % 10;
-        if (op == 9) detector_step(in, detector);
-        else blob_step(in, op, blobs, known, eight);
+        Budget budget;
+        if ((in.byte() & 15) == 15) budget.grants = in.u16() % 2048;
+        if (op == 9) detector_step(in, detector, budget);
+        else blob_step(in, op, blobs, budget, known, eight);
     }
     delete_blob_calculator(blobs);
     destroy_lsd(detector);
