@@ -39,12 +39,13 @@ public:
     ~MarginLineCreator() = default;
 
     // From the text lines (each with at least one point; empty ones are passed over): true
-    // when two or more margin lines far enough apart came out; margin_groups, lines and
-    // weights are then replaced by the merged margins' points, lines and weights. False
-    // leaves them untouched, except that a single usable margin in all is still handed out:
-    // its line and the weight 1.0 are appended and margin_groups is replaced by its points.
-    // The relaxations of maxAngleDisparity_ and minLengthRatio_ for long margins hold for
-    // the call only.
+    // when two or more margin lines far enough apart came out. Once margins of both sides
+    // pass their tests, margin_groups, lines and weights are replaced by the merged margins'
+    // points, lines and weights (also when the two lines left are too close, which gives
+    // false). Otherwise false leaves them untouched, except that a single usable margin in
+    // all is still handed out: its line and the weight 1.0 are appended and margin_groups is
+    // replaced by its points. The relaxations of maxAngleDisparity_ and minLengthRatio_ for
+    // long margins hold for the call only.
     bool perform_margin_line_formulation(const PointGroups& text_lines, PointGroups& margin_groups,
                                          std::vector<GeolineBase>& lines, std::vector<double>& weights);
 
