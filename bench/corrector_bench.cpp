@@ -3,8 +3,9 @@
 // second: the grey working image every run starts from, the edge stage on it, the validation
 // of the quadrilateral found, the warp of the corrected page through the flat functions
 // (size, then the corrected page into the host's buffer), and the whole road
-// (run_projective_correction, then obtain_corrected_image) on one core. The read pass over
-// the same photo's bytes stands beside them.
+// (run_projective_correction, then obtain_corrected_image) on one core; and the corner search
+// engine's search by each of its methods. The read pass over the same photo's bytes stands
+// beside them.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -168,5 +169,23 @@ void BM_CorrectorWholeRoad(benchmark::State& state) {
     bench::set_pixel_rate(state, photo());
 }
 BENCHMARK(BM_CorrectorWholeRoad)->Unit(benchmark::kMillisecond)->MinTime(bench::kSlowMinTime);
+
+// The corner search engine instead of the corrector: perform_corner_searching with the method
+// of the argument (gate, working image and checks included), a new engine each time as a host
+// with one photo makes it; the counter "result" is the last answer (1: corners found).
+void BM_CornerSearchEngine(benchmark::State& state) {
+    ImageCApi input = record_of(photo());
+    int32_t result = 0;
+    for (auto _ : state) {
+        void* enginee = create_corner_search_enginee(static_cast<int32_t>(state.range(0)));
+        ControlPointCorners corners{};
+        result = perform_corner_searching(enginee, &input, &corners);
+        benchmark::DoNotOptimize(corners);
+        destroy_corner_search_enginee(enginee);
+    }
+    state.counters["result"] = result;
+    bench::set_pixel_rate(state, photo());
+}
+BENCHMARK(BM_CornerSearchEngine)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->MinTime(bench::kSlowMinTime);
 
 }  // namespace

@@ -250,6 +250,60 @@ OVELIN_API void set_minimum_quadrilateral_angle(void* corrector, float degrees);
 OVELIN_API void set_registration_method(void* corrector, int32_t method);
 OVELIN_API void set_within_the_image(void* corrector);
 
+/* ---- Corner search engine ------------------------------------------------------------------
+ * Finds a photographed page's four corners by one of eight detection methods, chosen when
+ * create_corner_search_enginee makes the engine (null when memory runs out);
+ * destroy_corner_search_enginee frees it and accepts null. An engine may search any number of
+ * pages, one at a time.
+ *   0  the corrector's edge stage with its first-generation edge registration
+ *   1  Canny edges, their large blobs' outlines through the Hough transform
+ *   2  local-contrast binarization, then as 1
+ *   3  method 1, and method 2 when 1 finds nothing (the method that ran last is tried first
+ *      by the next search)
+ *   4  Canny edges, the page's sides from the contours of their large blobs
+ *   5  local-contrast binarization, then as 4
+ *   6  binary contours, then the edge map, then line segments, each seeding the next
+ *   7  line segments alone
+ * Any other method finds nothing. Methods 1 to 7 search a grey working image (reduced by an
+ * integer rate until its sides fit 1500 pixels) and check the quadrilateral they found.
+ *
+ * perform_corner_searching writes the corners (ControlPointCorners in photo pixels, rounded
+ * half up) and answers 1 when they were found and pass the checks; -1 when nothing was found,
+ * the page is not a camera document (shorter side below 10 pixels or longer above 7 times
+ * it), cannot be searched (a four-byte page) or a pointer is null, the corners then being the
+ * photo's frame (0, 0), (w - 1, 0), (w - 1, h - 1), (0, h - 1) (nothing is written without a
+ * corner record); -3 a corner lies outside the photo (only after
+ * set_corner_detection_within_image); -5 the quadrilateral is not convex or has an angle below
+ * the minimum; -4 it covers too small a share of the photo. With -3, -5 and -4 the corners are
+ * the ones found. Method 0 answers 1 with the corrector's corners whenever its edge stage
+ * classified the page, without these checks, else -1 and the frame.
+ *
+ * The setters change the checks of methods 1 to 7 for later searches (method 0 ignores them):
+ * set_corner_detection_minimum_quadrilateral_angle (degrees; default 45),
+ * set_corner_detection_minimum_quadrilateral_area (share of the photo; default 0.05),
+ * set_corner_detection_within_image (from then on corners must lie in the photo). The value of
+ * set_corner_detection_minimum_largest_dimension_percentage_threshold is kept but no search
+ * reads it. No range is checked; a null handle makes them do nothing.
+ *
+ * The two warp functions need no engine. obtain_output_image_dimension writes the size of the
+ * page corrected from the given corners (the mean of each pair of opposite sides plus one,
+ * rounded half up; 0 x 0 for corners of no representable size); the host allocates an output
+ * record of that size and of the input's type (grey, colour or binary) and
+ * perform_projective_correction warps the input's quadrilateral into it, filling what lies
+ * outside the input with a colour taken from the page's border. An output of another type
+ * or too small is left untouched. Both answer 0 in every case. No exception leaves these
+ * functions. */
+OVELIN_API void* create_corner_search_enginee(int32_t method);
+OVELIN_API void destroy_corner_search_enginee(void* enginee);
+OVELIN_API int32_t perform_corner_searching(void* enginee, const ImageCApi* photo, ControlPointCorners* corners);
+OVELIN_API int32_t obtain_output_image_dimension(const ControlPointCorners* corners, int32_t* width, int32_t* height);
+OVELIN_API int32_t perform_projective_correction(const ControlPointCorners* corners, const ImageCApi* input,
+                                                 ImageCApi* output);
+OVELIN_API void set_corner_detection_minimum_largest_dimension_percentage_threshold(void* enginee, float share);
+OVELIN_API void set_corner_detection_minimum_quadrilateral_angle(void* enginee, float degrees);
+OVELIN_API void set_corner_detection_minimum_quadrilateral_area(void* enginee, float area);
+OVELIN_API void set_corner_detection_within_image(void* enginee);
+
 #ifdef __cplusplus
 }
 #endif

@@ -86,6 +86,9 @@ public:
     void set_minimum_largest_dimension_percentage(float share) { para_.minimum_largest_dimension_percentage = share; }
     void set_minimum_quadrilateral_angle(float degrees) { para_.minimum_quadrilateral_angle = degrees; }
     void set_within_the_image() { para_.within_the_image = true; }
+    // 0: the first-generation edge registration as edge stage (the corner search engine's
+    // method 0); any other value the line registration. Read when the edge stage is made.
+    void set_edge_registration_type(std::int32_t type) { para_.edge_registration_type = type; }
 
     const HybridRegPara& parameters() const { return para_; }
     HybridMethod hybrid_method() const { return hybridMethod_; }
