@@ -105,6 +105,10 @@ const std::vector<OptionSpec>& option_table() {
         }
         o.corners = corners;
          }},
+        {"--engine", "N", "search with the corner search engine's method N (0 to 7) instead of the corrector",
+         [](Options& o, const std::string& n, const std::string& v) {
+        o.engine = static_cast<int>(read_integer(n, v, 0, 7));
+         }},
         {"--angle-disparity", "H,V", "degrees within which opposite sides count as parallel (default 0.2,0.4)",
          [](Options& o, const std::string& n, const std::string& v) {
         const std::vector<std::string> parts = read_list(n, v, 2);

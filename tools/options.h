@@ -41,6 +41,7 @@ struct Options {
     bool quality = false;
     bool help = false;
     std::optional<ControlPointCorners> corners;  // given: no search, these corners
+    std::optional<int> engine;                   // given: the corner search engine's method
     CorrectorSettings settings;
 };
 

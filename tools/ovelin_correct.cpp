@@ -1,7 +1,7 @@
 // ovelin-correct: the host program. Reads a photographed page (PNG or JPEG), hands it to the
-// corrector through the flat functions, prints what the corrector found and writes the
-// corrected page, and on request the photo with the page's quadrilateral drawn on it and
-// the image quality score. Written against the public C header alone, as any host would be.
+// corrector (or, with --engine, to the corner search engine) through the flat functions,
+// prints what it found and writes the corrected page, and on request the photo with the
+// page's quadrilateral drawn on it and the image quality score. Written against the public C header alone, as any host would be.
 //
 // Exit status: 0 when the outputs were written, 1 when a file could not be read or written
 // or the library failed, 2 for a malformed command line. Every failure prints one line.
@@ -37,6 +37,11 @@ struct CorrectorDeleter {
 };
 using Corrector = std::unique_ptr<void, CorrectorDeleter>;
 
+struct EngineDeleter {
+    void operator()(void* enginee) const { destroy_corner_search_enginee(enginee); }
+};
+using Engine = std::unique_ptr<void, EngineDeleter>;
+
 struct EvaluatorDeleter {
     void operator()(void* evaluator) const { destroy_image_quality_evaluator(evaluator); }
 };
@@ -55,6 +60,15 @@ void apply_settings(void* corrector, tool::CorrectorSettings& s) {
     if (s.minimum_angle) set_minimum_quadrilateral_angle(corrector, *s.minimum_angle);
     if (s.registration_method) set_registration_method(corrector, *s.registration_method);
     if (s.within_the_image) set_within_the_image(corrector);
+}
+
+// The corrector's settings the engine shares: the checks of the quadrilateral.
+void apply_engine_settings(void* enginee, const tool::CorrectorSettings& s) {
+    if (s.minimum_aoi_area) set_corner_detection_minimum_quadrilateral_area(enginee, *s.minimum_aoi_area);
+    if (s.minimum_largest_dimension)
+        set_corner_detection_minimum_largest_dimension_percentage_threshold(enginee, *s.minimum_largest_dimension);
+    if (s.minimum_angle) set_corner_detection_minimum_quadrilateral_angle(enginee, *s.minimum_angle);
+    if (s.within_the_image) set_corner_detection_within_image(enginee);
 }
 
 std::string default_output(const std::string& photo) {
@@ -90,6 +104,17 @@ const char* describe_result(int result) {
     }
 }
 
+const char* describe_engine_result(int result) {
+    switch (result) {
+        case 1: return "corners found";
+        case -1: return "nothing found: the photo's frame stands for the page";
+        case -3: return "a corner outside the photo";
+        case -4: return "the page covers too little of the photo";
+        case -5: return "a corner angle too small or the page not convex";
+        default: return "unknown";
+    }
+}
+
 void print_corners(const ControlPointCorners& corners) {
     std::printf("corners (top-left, top-right, bottom-right, bottom-left):");
     for (int k = 0; k < 4; ++k) std::printf(" (%" PRId32 ", %" PRId32 ")", corners.x[k], corners.y[k]);
@@ -116,6 +141,15 @@ Raster corrected_page(void* corrector, const Raster& photo, ImageCApi& photo_rec
     return page;
 }
 
+// The corrected page binarized by the corrector's settings.
+Raster binarized(void* corrector, Raster& page) {
+    Raster binary = Raster::bilevel(page.width, page.height);
+    ImageCApi corrected = page.record();
+    ImageCApi record = binary.record();
+    obtain_binarized_corrected_image(corrector, &corrected, &record);
+    return binary;
+}
+
 Raster output_page(void* corrector, const Raster& photo, ImageCApi& photo_record, const Options& options) {
     if (options.page == PageOutput::grey) {
         int32_t width = 0, height = 0;
@@ -128,17 +162,32 @@ Raster output_page(void* corrector, const Raster& photo, ImageCApi& photo_record
     }
     Raster page = corrected_page(corrector, photo, photo_record, options);
     if (options.page == PageOutput::colour) return page;
-    Raster binary = Raster::bilevel(page.width, page.height);
-    ImageCApi corrected = page.record();
-    ImageCApi record = binary.record();
-    obtain_binarized_corrected_image(corrector, &corrected, &record);
-    return binary;
+    return binarized(corrector, page);
+}
+
+// The page inside the engine's corners in the photo's type through the engine's warp, or
+// binarized by the corrector's settings.
+Raster engine_page(void* corrector, const Raster& photo, ImageCApi& photo_record, const ControlPointCorners& corners,
+                   const Options& options) {
+    int32_t width = 0, height = 0;
+    obtain_output_image_dimension(&corners, &width, &height);
+    check_page_size(width, height);
+    Raster page = photo.binary          ? Raster::bilevel(width, height)
+                  : photo.channels == 3 ? Raster::colour(width, height)
+                                        : Raster::grey(width, height);
+    ImageCApi record = page.record();
+    perform_projective_correction(&corners, &photo_record, &record);
+    if (options.page != PageOutput::binary || photo.binary) return page;
+    return binarized(corrector, page);
 }
 
 int run(Options& options) {
     const std::string path = options.photo.empty() ? std::string(OVELIN_SAMPLE_PHOTO) : options.photo;
     if (options.corners && options.page == PageOutput::grey)
         throw tool::UsageError("--grey needs the corner search: it cannot go with --corners");
+    if (options.engine && options.corners) throw tool::UsageError("--engine searches: it cannot go with --corners");
+    if (options.engine && options.page == PageOutput::grey)
+        throw tool::UsageError("--grey needs the corrector's working image: it cannot go with --engine");
     const Raster photo = tool::read_image(path);
     Raster photo_copy = photo;  // the record below points into it; the library may read it late
     ImageCApi photo_record = photo_copy.record();
@@ -149,21 +198,31 @@ int run(Options& options) {
     apply_settings(corrector.get(), options.settings);
 
     bool found = true;
-    if (options.corners) {
-        reset_four_corners(corrector.get(), &*options.corners);
-        std::printf("corners given: no search\n");
-    } else {
-        const int result = run_projective_correction(corrector.get(), &photo_record);
-        std::printf("result: %d (%s)\n", result, describe_result(result));
-        found = result == 1 || result == 2;
-    }
     ControlPointCorners corners{};
-    obtain_four_corners(corrector.get(), &corners);
-    print_corners(corners);
-    VanishingPointCApi points{};
-    obtain_vanishing_point(corrector.get(), &points);
-    print_vanishing_point("horizontal", points.horizontal);
-    print_vanishing_point("vertical", points.vertical);
+    if (options.engine) {
+        Engine enginee(create_corner_search_enginee(*options.engine));
+        if (!enginee) throw Failure("the corner search engine could not be made (out of memory)");
+        apply_engine_settings(enginee.get(), options.settings);
+        const int result = perform_corner_searching(enginee.get(), &photo_record, &corners);
+        std::printf("engine method %d result: %d (%s)\n", *options.engine, result, describe_engine_result(result));
+        found = result == 1;
+        print_corners(corners);
+    } else {
+        if (options.corners) {
+            reset_four_corners(corrector.get(), &*options.corners);
+            std::printf("corners given: no search\n");
+        } else {
+            const int result = run_projective_correction(corrector.get(), &photo_record);
+            std::printf("result: %d (%s)\n", result, describe_result(result));
+            found = result == 1 || result == 2;
+        }
+        obtain_four_corners(corrector.get(), &corners);
+        print_corners(corners);
+        VanishingPointCApi points{};
+        obtain_vanishing_point(corrector.get(), &points);
+        print_vanishing_point("horizontal", points.horizontal);
+        print_vanishing_point("vertical", points.vertical);
+    }
     int32_t dpi = 0;
     estimate_spatial_resolution(corrector.get(), &photo_record, &dpi);
     std::printf("resolution: %" PRId32 " dpi\n", dpi);
@@ -179,7 +238,8 @@ int run(Options& options) {
         }
     }
 
-    const Raster page = output_page(corrector.get(), photo, photo_record, options);
+    const Raster page = options.engine ? engine_page(corrector.get(), photo, photo_record, corners, options)
+                                       : output_page(corrector.get(), photo, photo_record, options);
     const std::string output = options.output.empty() ? default_output(path) : options.output;
     tool::write_image(output, page);
     std::printf("corrected page: %s (%d x %d, %s)\n", output.c_str(), page.width, page.height, describe_type(page));

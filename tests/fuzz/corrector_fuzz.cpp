@@ -1,4 +1,5 @@
-// Fuzz target: the corrector functions on photos a host might hand them.
+// Fuzz target: the corrector functions, and the corner search engine's, on photos a host
+// might hand them.
 //
 // An input is a photo record (1 x 1 to 3000 x 3000, the byte count bounded; grey, colour or
 // binary with whatever padding bits the content gives; now and then a four-byte record or one
@@ -7,7 +8,8 @@
 // (NaN, infinities, negatives), corners replaced and read back, the corrected page with held or
 // given corners into an output of the reported size (or, now and then, of a wrong type or
 // size), the down-sampled and binarized pages, the resolution, the vanishing points, and a
-// second photo handed to the same corrector. Besides what the sanitizers catch, each step
+// second photo handed to the same corrector; and corner search engines of any method with their
+// setters, the search and the warp inside its corners. Besides what the sanitizers catch, each step
 // checks what a host may rely on: run results among the documented codes, corners read back
 // as given, sizes never negative, outputs of a type or size other than reported left
 // untouched, nothing written by the down-sampled page before a run, a vanishing-point record
@@ -186,6 +188,42 @@ void correct_into_output(fuzz::FuzzInput& in, void* corrector, const HostImage& 
         FUZZ_CHECK(std::all_of(out.pixels.begin(), out.pixels.end(), [](unsigned char v) { return v == 0x5a; }));
 }
 
+// One corner search engine of any method (the table's and beyond) with setters of any value on
+// the photo: a documented result, the frame with -1, and the engine's warp of the photo
+// inside the corners into an output of the size it reported (or of another type, which stays
+// untouched).
+void search_with_engine(fuzz::FuzzInput& in, const HostImage& photo) {
+    void* enginee = create_corner_search_enginee(in.between(-1, 9));
+    FUZZ_CHECK(enginee != nullptr);
+    for (int setter = in.byte() % 4; setter > 0; --setter) {
+        switch (in.byte() % 4) {
+            case 0: set_corner_detection_minimum_largest_dimension_percentage_threshold(enginee, read_float(in)); break;
+            case 1: set_corner_detection_minimum_quadrilateral_angle(enginee, read_float(in)); break;
+            case 2: set_corner_detection_minimum_quadrilateral_area(enginee, read_float(in)); break;
+            default: set_corner_detection_within_image(enginee); break;
+        }
+    }
+    ControlPointCorners corners = {{7, 7, 7, 7}, {7, 7, 7, 7}};
+    const int32_t result = perform_corner_searching(enginee, &photo.record, &corners);
+    destroy_corner_search_enginee(enginee);
+    FUZZ_CHECK(result == 1 || result == -1 || result == -3 || result == -4 || result == -5);
+    const int32_t right = photo.record.width - 1, bottom = photo.record.height - 1;
+    if (result == -1)
+        FUZZ_CHECK(corners.x[0] == 0 && corners.y[0] == 0 && corners.x[2] == right && corners.y[2] == bottom &&
+                   corners.x[1] == right && corners.y[3] == bottom);
+    if (!photo.usable()) return;
+    int32_t width = -1, height = -1;
+    FUZZ_CHECK(obtain_output_image_dimension(&corners, &width, &height) == 0);
+    FUZZ_CHECK(width >= 0 && height >= 0);
+    const bool wrong = (in.byte() & 7) == 0;
+    const int channels = wrong ? (photo.record.channels == 3 ? 1 : 3) : photo.record.channels;
+    HostImage out;
+    if (!make_output(out, width, height, channels, !wrong && photo.record.is_binary != 0)) return;
+    FUZZ_CHECK(perform_projective_correction(&corners, &photo.record, &out.record) == 0);
+    if (wrong && photo.record.is_binary == 0)
+        FUZZ_CHECK(std::all_of(out.pixels.begin(), out.pixels.end(), [](unsigned char v) { return v == 0x5a; }));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -201,8 +239,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ControlPointCorners given{};
 
     for (int step = 0; step < kMaxSteps && !in.empty(); ++step) {
-        switch (in.byte() % 11) {
+        switch (in.byte() % 12) {
             case 0: set_something(in, corrector, colour); break;
+            case 11:
+                if (static_cast<std::size_t>(photo.record.width) * photo.record.height <= kMaxRunPixels)
+                    search_with_engine(in, photo);
+                break;
             case 10: {
                 if (static_cast<std::size_t>(photo.record.width) * photo.record.height > kMaxRunPixels) break;
                 const int which = in.byte() % 3;

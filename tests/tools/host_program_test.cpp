@@ -161,6 +161,12 @@ const RefusalCase kRefusals[] = {
     {"TwoPhotos", [](HostProgram& t, const std::string&) -> std::vector<std::string> {
          return {t.path("page.png"), t.path("page.jpg")};
      }, 2, "one photo at a time"},
+    {"EngineWithCorners", [](HostProgram& t, const std::string&) -> std::vector<std::string> {
+         return {"--engine", "1", kCorners, t.path("page.png")};
+     }, 2, "cannot go with --corners"},
+    {"EngineWithGrey", [](HostProgram& t, const std::string&) -> std::vector<std::string> {
+         return {"--engine", "1", "--grey", t.path("page.png")};
+     }, 2, "cannot go with --engine"},
     {"GreyAndBinary", [](HostProgram& t, const std::string&) -> std::vector<std::string> {
          return {"--grey", "--binary", t.path("page.png")};
      }, 2, "exclude each other"},
@@ -251,12 +257,8 @@ TEST_F(HostProgram, RefusesTheDownsampledPageWithoutASearch) {
     EXPECT_NE(outcome.err.find("--grey needs the corner search"), std::string::npos) << outcome.err;
 }
 
-TEST_F(HostProgram, FindsThePageOfTheSamplePhoto) {
-    // Without a photo the program runs on the sample; its true corners lie beside it.
-    const std::string corrected = path("sample.png");
-    const Outcome outcome = run_program({"--output", corrected, "--quality"}, tree_);
-    ASSERT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_NE(outcome.out.find("result: 1 (corners found)"), std::string::npos) << outcome.out;
+// The sample photo's true corners, which lie beside it.
+std::vector<int> sample_truth() {
     std::ifstream truth_file(std::string(OVELIN_SOURCE_DIR) + "/samples/desk_photo.txt");
     std::vector<int> truth;
     for (std::string line; std::getline(truth_file, line);) {
@@ -266,10 +268,16 @@ TEST_F(HostProgram, FindsThePageOfTheSamplePhoto) {
         numbers >> x >> y;
         truth.insert(truth.end(), {x, y});
     }
+    return truth;
+}
+
+// The printed corners lie within 1 % of the page diagonal of the sample's truth.
+void expect_sample_corners(const std::string& printed) {
+    const std::vector<int> truth = sample_truth();
     ASSERT_EQ(truth.size(), 8u);
-    const std::size_t at = outcome.out.find("bottom-left):");
-    ASSERT_NE(at, std::string::npos) << outcome.out;
-    std::istringstream corners(outcome.out.substr(at + 13));
+    const std::size_t at = printed.find("bottom-left):");
+    ASSERT_NE(at, std::string::npos) << printed;
+    std::istringstream corners(printed.substr(at + 13));
     const double diagonal = std::hypot(truth[4] - truth[0], truth[5] - truth[1]);
     for (int k = 0; k < 4; ++k) {
         char open = 0, comma = 0, close = 0;
@@ -277,8 +285,42 @@ TEST_F(HostProgram, FindsThePageOfTheSamplePhoto) {
         corners >> open >> x >> comma >> y >> close;
         EXPECT_LE(std::hypot(x - truth[2 * k], y - truth[2 * k + 1]), 0.01 * diagonal) << "corner " << k;
     }
+}
+
+TEST_F(HostProgram, FindsThePageOfTheSamplePhoto) {
+    // Without a photo the program runs on the sample.
+    const std::string corrected = path("sample.png");
+    const Outcome outcome = run_program({"--output", corrected, "--quality"}, tree_);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("result: 1 (corners found)"), std::string::npos) << outcome.out;
+    expect_sample_corners(outcome.out);
     EXPECT_NE(outcome.out.find("quality: "), std::string::npos);
     EXPECT_NO_THROW(tool::read_image(corrected));
+}
+
+// The corner search engine instead of the corrector: its corners, and the page warped inside
+// them at the size the engine reported, binarized on request.
+TEST_F(HostProgram, FindsThePageOfTheSamplePhotoWithTheEngine) {
+    const std::string corrected = path("engine.png");
+    const std::string overlay = path("engine-overlay.jpg");
+    const Outcome outcome =
+        run_program({"--engine", "1", "--binary", "--output", corrected, "--overlay", overlay}, tree_);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("engine method 1 result: 1 (corners found)"), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.find("vanishing point"), std::string::npos) << outcome.out;
+    expect_sample_corners(outcome.out);
+    const tool::Raster page = tool::read_image(corrected);
+    int black = 0;
+    for (unsigned char v : page.pixels) {
+        ASSERT_TRUE(v == 0 || v == 255) << int{v};
+        black += v == 0;
+    }
+    EXPECT_GT(black, 0);
+    const std::size_t at = outcome.out.find("corrected page: ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(outcome.out.find("(" + std::to_string(page.width) + " x " + std::to_string(page.height), at),
+              std::string::npos);
+    EXPECT_NO_THROW(tool::read_image(overlay));
 }
 
 TEST_F(HostProgram, ListsItsOptions) {

@@ -40,9 +40,14 @@ TEST(HostOptions, LeaveUnsetSettingsToTheCorrector) {
     const tool::Options o = parse({});
     EXPECT_TRUE(o.photo.empty());
     EXPECT_FALSE(o.settings.binarization_k || o.settings.corner_type || o.settings.filling_color ||
-                 o.settings.registration_method || o.corners);
+                 o.settings.registration_method || o.corners || o.engine);
     EXPECT_FALSE(o.settings.within_the_image || o.quality || o.help);
     EXPECT_EQ(o.page, tool::PageOutput::colour);
+}
+
+TEST(HostOptions, ChooseTheEngineMethod) {
+    EXPECT_EQ(*parse({"--engine", "0"}).engine, 0);
+    EXPECT_EQ(*parse({"--engine=7", "photo.png"}).engine, 7);
 }
 
 TEST(HostOptions, ReadCornersInTheirOrderAndOutputsByName) {
@@ -91,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"EmptyNumber", {"--minimum-aoi-area="}, "not a number"},
                       BadLine{"ThreeDisparities", {"--angle-disparity", "1,2,3"}, "expected 2"},
                       BadLine{"TrailingComma", {"--filling-color", "1,2,"}, "not an integer"},
-                      BadLine{"SecondPhoto", {"a.png", "b.png"}, "one photo at a time"}),
+                      BadLine{"SecondPhoto", {"a.png", "b.png"}, "one photo at a time"},
+                      BadLine{"EngineOutsideItsMethods", {"--engine", "8"}, "outside 0 to 7"},
+                      BadLine{"EngineNotANumber", {"--engine", "canny"}, "not an integer"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostOptions, ListEveryOptionInTheUsage) {
