@@ -2,14 +2,14 @@
 // that find them (a packed binary row, a grey row).
 //
 // Foreground is a set bit of a binary row and any byte other than 255 of a grey row. Two runs
-// of one row never touch. The binary scan works a byte at a time through the tables below and
-// skips empty stretches a 32-bit word at a time, so a row costs about its run count plus its
-// width / 32.
+// of one row never touch. The binary scan costs about the row's run count plus its width / 64
+// (its plain form, a byte at a time through the bit tables, width / 32).
 #pragma once
 
 #include <cstdint>
 
 #include "api/ovelin_export.h"
+#include "common/image/kernel_path.h"
 #include "geometric/components/binary_run.h"
 
 namespace geometric {
@@ -29,8 +29,11 @@ public:
     // Replaces the runs by those of a packed binary row (most significant bit first) read from
     // bit start_bit >= 0 on; column 0 is the pixel at start_bit. Bits at or past width are
     // background, so set padding bits never start or extend a run. Allocates only when the
-    // row has more runs than the list has room for.
-    void formulate_runs(const unsigned char* row, int start_bit, int width);
+    // row has more runs than the list has room for. The fastest path reads the row 64 bits
+    // at a time and finds each change of colour by counting leading zeros; the plain one
+    // scans it through the byte tables.
+    void formulate_runs(const unsigned char* row, int start_bit, int width,
+                        common::KernelPath path = common::KernelPath::fastest);
     // Replaces the runs by those of a grey row of width bytes starting start bytes in;
     // columns are counted from there.
     void formulate_gray_runs(const unsigned char* row, int start, int width);
@@ -59,6 +62,7 @@ public:
 private:
     // Doubles the room (at least 10 runs).
     void grow();
+    void formulate_runs_by_words(const unsigned char* row, int start_bit, int width);
     void release();
 
     BinaryRun* storage;

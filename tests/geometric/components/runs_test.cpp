@@ -15,6 +15,7 @@
 #include "geometric/components/run_bit_tables.h"
 #include "geometric/components/runs_in_image.h"
 #include "support/case_names.h"
+#include "support/kernel_widths.h"
 #include "support/shifted_binary.h"
 
 namespace {
@@ -123,6 +124,35 @@ TEST(BinaryRowRuns, MatchAPixelByPixelScanOnRandomRows) {
             << "width " << width << " start " << start_bit;
     }
 }
+
+class BinaryRowKernelPaths : public ::testing::TestWithParam<int> {};
+
+// Rows of each width from every start bit within three bytes, sparse to dense, with the bits
+// before the start and past the width set at random: the word scan finds the byte scan's runs.
+TEST_P(BinaryRowKernelPaths, WordScanMatchesByteScan) {
+    const int width = GetParam();
+    std::mt19937 random(static_cast<unsigned>(width) * 31u + 5u);
+    RunsInLine words, bytes;
+    for (int start_bit = 0; start_bit < 24; ++start_bit) {
+        for (int density = 0; density < 4; ++density) {
+            std::vector<unsigned char> row(static_cast<std::size_t>((start_bit + width + 7) / 8));
+            for (unsigned char& b : row) {
+                const unsigned v = random() & 0xff;
+                b = static_cast<unsigned char>(density == 0   ? (random() % 16 == 0 ? v : 0)
+                                               : density == 1 ? v
+                                               : density == 2 ? (v | random()) & 0xff
+                                                              : (random() % 16 == 0 ? v : 0xff));
+            }
+            words.formulate_runs(row.data(), start_bit, width, common::KernelPath::fastest);
+            bytes.formulate_runs(row.data(), start_bit, width, common::KernelPath::plain);
+            ASSERT_EQ(runs_of(words), runs_of(bytes)) << "start " << start_bit << " density " << density;
+            ASSERT_EQ(runs_of(words), reference_binary_runs(row, start_bit, width));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, BinaryRowKernelPaths, ::testing::ValuesIn(kernel_widths::widths()),
+                         kernel_widths::name);
 
 // Each row: grey bytes, start, width, expected runs.
 struct GreyRowCase {
