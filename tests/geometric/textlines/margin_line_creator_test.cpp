@@ -176,6 +176,25 @@ TEST_F(MarginLineCreatorTest, MarginTestKeepsStraightMarginsAwayFromTheFrame) {
     EXPECT_EQ(indicator, (std::vector<int>{10, 11, 14}));
 }
 
+// The spread allowed before the far points are thinned out: twice maxPointDistance_ (5) for
+// fewer than 11 points, three times for more. Two points 25 off a straight margin spread
+// the distances by 10.5 among 10 points (dropped), by 10.1 among 11 (kept, thinned).
+TEST_F(MarginLineCreatorTest, SpreadAllowedGrowsWithTheMargin) {
+    for (const int count : {10, 11}) {
+        Points points = margin(100, count);
+        points[2].x += 25.0f;
+        points[6].x += 25.0f;
+        std::vector<int> indicator{0};
+        Groups surviving;
+        Lines lines;
+        creator_.eleminate_margin_points({points}, indicator, surviving, lines, geometric::LEFT_MARGIN);
+        ASSERT_EQ(surviving.size(), count == 10 ? 0u : 1u) << count;
+        if (count == 11) {
+            EXPECT_EQ(surviving[0].size(), 9u);
+        }
+    }
+}
+
 // Two margins of comparable length whose leans differ by more than the disparity: the one
 // leaning more goes. A pair of very different lengths marks the shorter but, alone, gives
 // false and removes nothing.
