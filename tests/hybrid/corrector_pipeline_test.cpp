@@ -14,6 +14,8 @@
 
 #include "api/ovelin.h"
 #include "common/image/image.h"
+#include "geometric/pagesides/line_registration.h"
+#include "hybrid/hybrid_registration.h"
 #include "support/photographed_page.h"
 
 namespace {
@@ -278,6 +280,52 @@ TEST(CorrectorRun, SizesThePageOfAnUnvalidatedRunFromTheStagesCorners) {
     // The virtual corners of the page's vanishing points, not the photo's frame.
     const ControlPointCorners frame = {{0, 639, 639, 0}, {0, 0, 479, 479}};
     EXPECT_NE(std::memcmp(&corners, &frame, sizeof corners), 0);
+}
+
+const hybrid::HybridRegistration& object_of(const Corrector& corrector) {
+    return *static_cast<const hybrid::HybridRegistration*>(corrector.handle);
+}
+
+// The corners and records of the stage, in photo pixels, as the host reads them.
+void expect_photo_pixels_of(const Corrector& corrector, const geometric::ProjectiveRegistration& stage, int rate) {
+    ControlPointCorners corners{};
+    obtain_four_corners(corrector.handle, &corners);
+    ASSERT_EQ(stage.corners_.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(corners.x[k], static_cast<int>(std::floor(stage.corners_[k].x * rate + 0.5f))) << k;
+        EXPECT_EQ(corners.y[k], static_cast<int>(std::floor(stage.corners_[k].y * rate + 0.5f))) << k;
+    }
+    VanishingPointCApi points{};
+    obtain_vanishing_point(corrector.handle, &points);
+    EXPECT_EQ(points.horizontal.found, stage.currentVanishingPoints_.horizontal_.found_ ? 1 : 0);
+    EXPECT_EQ(points.vertical.parallel, stage.currentVanishingPoints_.vertical_.parallel_ ? 1 : 0);
+    EXPECT_EQ(points.horizontal.x, stage.currentVanishingPoints_.horizontal_.x_ * rate);
+    EXPECT_EQ(points.vertical.y, stage.currentVanishingPoints_.vertical_.y_ * rate);
+}
+
+TEST(CorrectorStages, AreMadeOnceWithTheMethodOfTheFirstRun) {
+    const Photo photo = plain_photo(1600, 1200);  // rate 2
+    HostPhoto host(photo.image(), true);
+    ImageCApi record = host.record();
+    using Method = geometric_test::OperationalBoundingEdgeRegistration::Method;
+    for (const auto& [mode, method] :
+         {std::make_pair(1, Method::METHOD_BINARY_EDGE), std::make_pair(0, Method::METHOD_BINARY_EDGE_LINE)}) {
+        SCOPED_TRACE(mode);
+        Corrector corrector;
+        set_registration_method(corrector.handle, mode);
+        ASSERT_EQ(run_projective_correction(corrector.handle, &record), 1);
+        const hybrid::HybridRegistration& object = object_of(corrector);
+        const auto* stage = dynamic_cast<const geometric_test::LineRegistration*>(object.edge_stage());
+        ASSERT_NE(stage, nullptr);
+        EXPECT_EQ(stage->method_, method);
+        ASSERT_EQ(object.downsampling_rate(), 2);
+        expect_photo_pixels_of(corrector, *stage, 2);
+        // Another mode later keeps the stage and its method.
+        set_registration_method(corrector.handle, 1 - mode);
+        run_projective_correction(corrector.handle, &record);
+        EXPECT_EQ(object.edge_stage(), stage);
+        EXPECT_EQ(stage->method_, method);
+    }
 }
 
 TEST(CorrectorRun, CornersReadFromOneSearchFollowTheNextWhileTheHostsStay) {
