@@ -14,6 +14,7 @@
 
 #include "api/ovelin.h"
 #include "common/image/image.h"
+#include "geometric/pagesides/edge_registration.h"
 #include "geometric/pagesides/line_registration.h"
 #include "hybrid/hybrid_registration.h"
 #include "support/photographed_page.h"
@@ -326,6 +327,19 @@ TEST(CorrectorStages, AreMadeOnceWithTheMethodOfTheFirstRun) {
         EXPECT_EQ(object.edge_stage(), stage);
         EXPECT_EQ(stage->method_, method);
     }
+}
+
+TEST(CorrectorStages, AreTheFirstGenerationEdgeRegistrationForTypeZero) {
+    const Photo photo = plain_photo();
+    HostPhoto host(photo.image(), false);
+    ImageCApi record = host.record();
+    Corrector corrector;
+    static_cast<hybrid::HybridRegistration*>(corrector.handle)->set_edge_registration_type(0);
+    const int result = run_edge_searching(corrector.handle, &record);
+    EXPECT_NE(result, 0);
+    const geometric::ProjectiveRegistration* stage = object_of(corrector).edge_stage();
+    EXPECT_NE(dynamic_cast<const hybrid::EdgeRegistration*>(stage), nullptr);
+    EXPECT_EQ(dynamic_cast<const geometric_test::LineRegistration*>(stage), nullptr);
 }
 
 TEST(CorrectorRun, CornersReadFromOneSearchFollowTheNextWhileTheHostsStay) {
