@@ -39,6 +39,13 @@ public:
     FeatureRegistration& operator=(const FeatureRegistration& other);
     ~FeatureRegistration() override;
 
+    // The feature stage's run on the seeded result; answers the result (also in result_).
+    // A trusted edge result whose four sides close well returns at once, as does every run
+    // whose page analysis fails; otherwise the text lines, margin lines and blob lines
+    // decide both vanishing-point records. Nothing is thrown: a page the analysis cannot
+    // take ends the run with the current result.
+    geometric::RegistrationOutputType run_registration() override;
+
     // Copies para into the registration parameters inside the feature parameters (the
     // corrector fills the base's para_ with the same record).
     void set_common_registration_para(const ProjectiveRegistrationPara& para);
@@ -63,6 +70,26 @@ public:
     bool previousResultTrusted_ = false;
 
 protected:
+    // The feature stage's corner search: the base's bounding-line corners until a
+    // clustering has placed the text's extreme points; then the corners from the bounding
+    // lines, the vanishing-point records and those points (projective with four trusted
+    // sides, parallel without a found point, mixed otherwise). False when the estimator
+    // fails or neither record has a flag. The stored extreme points do not move.
+    bool perform_edge_corner_searching() override;
+
+    // Groups the page analysis's eignpoints into merged point groups, one per text line,
+    // and sets the text's extreme points from the merger (four-boundaries runs) or the
+    // clustering. False, points unchanged, without an analysis, without two distinct
+    // eignpoints or when fewer than two groups form.
+    bool execute_eigen_clustering(std::vector<std::vector<geometric::Geocoordinate<float>>>& groups);
+    // The searches of run_registration: text lines, margin lines and blob lines formed from
+    // the groups or the page analysis, then searched as by the search_* members below.
+    geometric::VanishingPointOutput perform_horizontal_vp_searching(
+        std::vector<std::vector<geometric::Geocoordinate<float>>>& groups, bool& well_formed);
+    geometric::VanishingPointOutput perform_vertical_vp_searching_via_margin_lines(
+        std::vector<std::vector<geometric::Geocoordinate<float>>>& groups);
+    geometric::VanishingPointOutput perform_vertical_vp_searching_via_blob_analysis(bool& uneven);
+
     // Replaces the page analysis: an a-priori analysis of a grey or colour working image
     // (its separator's Sauvola k and smoothing switch from the feature parameters), an area
     // analysis of a copy of a binary one (the area analysis dilates its page). When that
