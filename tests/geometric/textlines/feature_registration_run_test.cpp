@@ -288,6 +288,21 @@ TEST_F(StraightPage, ATrustedResultWithoutABottomSideLetsTheTextDecide) {
     EXPECT_NEAR(stage_.currentVanishingPoints_.horizontal_.boundaryAngle_, 0.0, 0.2);
 }
 
+TEST_F(StraightPage, LevelTextBesideLevelSidesKeepsThePairAsideAndTakesItWithParallelMargins) {
+    // Sides too open to stand at once (u 0.45): the text is searched. The level text lines
+    // agree with the level top and bottom sides (kept: 3, the pair set aside as parallel),
+    // the straight margins are parallel (2): the set-aside pair becomes the current one.
+    seed(1260.0, 700, 800, 600);
+    EXPECT_EQ(stage_.run_registration(), geometric::REGISTRATION_BOTH_PARALLEL_ALIGNED);
+    const VanishingPointInfo& horizontal = stage_.currentVanishingPoints_.horizontal_;
+    EXPECT_FALSE(horizontal.found_);
+    EXPECT_TRUE(horizontal.parallel_);
+    EXPECT_NEAR(horizontal.boundaryAngle_, 0.0, 0.2);
+    EXPECT_TRUE(stage_.secondaryVanishingPoints_.horizontal_.parallel_);
+    EXPECT_TRUE(stage_.currentVanishingPoints_.vertical_.parallel_);
+    EXPECT_FALSE(stage_.currentVanishingPoints_.vertical_.found_);
+}
+
 TEST(FeatureRun, AFailedAnalysisReturnsTheEdgeResult) {
     common::BasicImage blank(kHeight, kWidth, common::IMAGE_GRAY);
     for (int y = 0; y < kHeight; ++y) std::fill(blank.row(y), blank.row(y) + kWidth, 255);
