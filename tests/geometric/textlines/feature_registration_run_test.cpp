@@ -79,10 +79,19 @@ std::array<double, 3> scaled(double x, double y, double w) {
 
 std::array<double, 3> scaled(const std::array<double, 3>& p) { return scaled(p[0], p[1], p[2]); }
 
+// A page photographed so that its edges cannot be seen: on a background as bright as the
+// paper, or filling the whole frame.
+struct PhotoCase {
+    std::string name;
+    Homography homography;
+};
+
+void PrintTo(const PhotoCase& c, std::ostream* os) { *os << c.name; }
+
 // The edge stage found nothing: no sides, no flags, result -1.
-class TextOnlyPage : public ::testing::Test {
+class TextOnlyPage : public ::testing::TestWithParam<PhotoCase> {
 protected:
-    TextOnlyPage() : page_(column(14), kPhotographed, kWidth, kHeight), image_(page_.grey()), stage_(&image_) {
+    TextOnlyPage() : page_(column(14), GetParam().homography, kWidth, kHeight), image_(page_.grey()), stage_(&image_) {
         stage_.result_ = geometric::REGISTRATION_NOTHING_USABLE;
     }
 
@@ -91,7 +100,14 @@ protected:
     Runner stage_;
 };
 
-TEST_F(TextOnlyPage, TextAloneFindsBothVanishingPoints) {
+INSTANTIATE_TEST_SUITE_P(Photos, TextOnlyPage,
+                         ::testing::Values(PhotoCase{"OnEquallyBrightGround", kPhotographed},
+                                           PhotoCase{"FillingTheFrame",
+                                                     Homography::rectangle_to_quad(
+                                                         800, 600, quad(-60, -50, 1070, -10, 1030, 850, -30, 880))}),
+                         [](const ::testing::TestParamInfo<PhotoCase>& info) { return info.param.name; });
+
+TEST_P(TextOnlyPage, TextAloneFindsBothVanishingPoints) {
     EXPECT_EQ(stage_.run_registration(), geometric::REGISTRATION_BOTH_CONVERGE);
     EXPECT_EQ(stage_.result_, geometric::REGISTRATION_BOTH_CONVERGE);
     const VanishingPointInfo& horizontal = stage_.currentVanishingPoints_.horizontal_;
@@ -103,7 +119,7 @@ TEST_F(TextOnlyPage, TextAloneFindsBothVanishingPoints) {
     EXPECT_LT(sphere_distance(scaled(vertical.x_, vertical.y_, 1.0), scaled(page_.vertical_vanishing_point())), 0.02);
 }
 
-TEST_F(TextOnlyPage, CornersFrameTheTextBlockAlongThePageAxes) {
+TEST_P(TextOnlyPage, CornersFrameTheTextBlockAlongThePageAxes) {
     stage_.para_.corner_type = true;
     stage_.run_registration();
     ASSERT_TRUE(stage_.obtain_corners());
@@ -132,7 +148,7 @@ TEST_F(TextOnlyPage, CornersFrameTheTextBlockAlongThePageAxes) {
         }
 }
 
-TEST_F(TextOnlyPage, RepeatedCornerSearchesStartFromTheSameText) {
+TEST_P(TextOnlyPage, RepeatedCornerSearchesStartFromTheSameText) {
     stage_.para_.corner_type = true;
     stage_.run_registration();
     const Geocoordinate<float> top = stage_.topTextPoint_, bottom = stage_.bottomTextPoint_;
