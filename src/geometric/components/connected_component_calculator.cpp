@@ -107,8 +107,20 @@ void ConnectedComponentCalculator::record_runs(const RunsInImage& runs,
             }
             current[j] = e;
             last_assigned = e;
+            __builtin_prefetch(e, 1);
         }
-        for (int j = 0; j < count; ++j) current[j]->stroke.runs.emplace_back(&line[j], y);
+        // The row above goes to its elements now, a row after their lookup: the elements lie
+        // all over the pool, and fetching them ahead keeps the writes from waiting on them.
+        if (y > 0) {
+            const RunsInLine& above = runs[y - 1];
+            for (int j = 0; j < previous_count; ++j) previous_owners[j]->stroke.runs.emplace_back(&above[j], y - 1);
+        }
+    }
+    if (runs.size() > 0) {
+        const int last = runs.size() - 1;
+        const RunsInLine& line = runs[last];
+        BinaryConnectedComponent* const* current = owners[last & 1].data();
+        for (int j = 0; j < line.size(); ++j) current[j]->stroke.runs.emplace_back(&line[j], last);
     }
 }
 
