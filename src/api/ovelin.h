@@ -260,7 +260,8 @@ OVELIN_API void set_within_the_image(void* corrector);
  *   2  local-contrast binarization, then as 1
  *   3  method 1, and method 2 when 1 finds nothing (the method that ran last is tried first
  *      by the next search)
- *   4  Canny edges, the page's sides from the contours of their large blobs
+ *   4  Canny edges, the page's sides from the contours of their large blobs (through the Hough
+ *      transform as in 1 where those contours cover too little of a side)
  *   5  local-contrast binarization, then as 4
  *   6  binary contours, then the edge map, then line segments, each seeding the next
  *   7  line segments alone

@@ -64,8 +64,6 @@ ControlPointCorners marked() { return ControlPointCorners{{7, 7, 7, 7}, {7, 7, 7
 struct MethodCase {
     int method;
     bool textured;
-    // Largest corner distance, as a share of the page diagonal.
-    double tolerance = 0.01;
 };
 
 std::string method_name(const ::testing::TestParamInfo<MethodCase>& info) {
@@ -83,22 +81,21 @@ TEST_P(EngineMethods, FindThePageCorners) {
     ASSERT_EQ(enginee.perform_corner_detection(page, corners), 1);
     const auto& truth = page_photo.corners();
     for (int k = 0; k < 4; ++k) {
-        EXPECT_LE(std::hypot(corners.x[k] - truth[k].x, corners.y[k] - truth[k].y),
-                  c.tolerance * diagonal_of(page_photo))
+        EXPECT_LE(std::hypot(corners.x[k] - truth[k].x, corners.y[k] - truth[k].y), 0.01 * diagonal_of(page_photo))
             << "corner " << k << " at (" << corners.x[k] << ", " << corners.y[k] << ")";
     }
 }
 
 // Every method finds the corners within 1 % of the page diagonal (then rounded half up to
-// whole pixels), on the textured background where its design allows:
-// - method 4 takes the sides from the contours of the Canny edges' large blobs; the texture
-//   breaks those edges along the page, so a side may rest on a short stretch of its outline
-//   and turn: within 2.5 % there, within 1 % on a plain background;
-// - method 7 knows only line segments, and the extreme ones of each direction bound the page:
-//   on a textured background those are the texture's own, so it is held to the plain one.
+// whole pixels), on the textured background where its design allows: method 7 knows only
+// line segments, and the extreme ones of each direction bound the page; on a textured
+// background those are the texture's own, so it is held to the plain one. On the textured
+// background the Canny edges along the page are broken, and method 4's sides from their large
+// blobs rest on short stretches: it takes the Hough transform's sides there (on the plain one,
+// its own).
 INSTANTIATE_TEST_SUITE_P(All, EngineMethods,
                          ::testing::Values(MethodCase{0, true}, MethodCase{1, true}, MethodCase{2, true},
-                                           MethodCase{3, true}, MethodCase{4, true, 0.025}, MethodCase{4, false},
+                                           MethodCase{3, true}, MethodCase{4, true}, MethodCase{4, false},
                                            MethodCase{5, true}, MethodCase{6, true}, MethodCase{7, false}),
                          method_name);
 

@@ -1,6 +1,7 @@
 #include "geometric/pagesides/large_blob_corner_analyzer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "geometric/lines/bounding_line_array_wrapper.h"
@@ -12,6 +13,9 @@
 namespace geometric_test {
 
 namespace {
+
+// Share of its side between the corners a side's segment must cover to be trusted alone.
+constexpr double kLeastSpan = 0.5;
 
 bool same_pixels(const common::BasicImage& first, const common::BasicImage& second) {
     const int bytes = first.bytes_per_line();
@@ -26,6 +30,26 @@ bool take_sides(const BoundingLineArrayWrapper& array, std::vector<geometric::Bo
     sides.assign(4, geometric::BoundingLine());
     for (std::size_t k = 0; k < 4; ++k) {
         if (!geometric::convert_boundary_to_bounding_line(array.boundaries_[k], sides[k])) return false;
+    }
+    return true;
+}
+
+// Every side's segment spans at least half of the side between its two corners.
+bool sides_span_the_page(const std::vector<geometric::BoundingLine>& sides) {
+    BoundingLines lines;
+    lines.lines_ = sides;
+    if (lines.initialize() != 0) return false;
+    std::vector<geometric::Geocoordinate<float>> corners;
+    lines.obtain_quadrangle_vetex(corners);
+    for (std::size_t k = 0; k < 4; ++k) {
+        // Side k (left, top, right, bottom) runs from corner k - 1 to corner k.
+        const geometric::Geocoordinate<float>& from = corners[(k + 3) % 4];
+        const geometric::Geocoordinate<float>& to = corners[k];
+        const geometric::BoundingLine& side = sides[k];
+        const double length = std::hypot(double(to.x) - from.x, double(to.y) - from.y);
+        const double segment = std::hypot(double(side.secondEndPoint_.x) - side.firstEndPoint_.x,
+                                          double(side.secondEndPoint_.y) - side.firstEndPoint_.y);
+        if (segment < kLeastSpan * length) return false;
     }
     return true;
 }
@@ -51,6 +75,13 @@ std::int32_t LargeBlobCornerAnalyzer::extract_bounding_lines(const common::Image
             std::vector<geometric::BoundingLine> sides;
             if (estimator.estimate_blob_lines() == BlobBoundaryEstimator::BOUNDARIES_SETTLED &&
                 array.are_four_boundaries_valid() && take_sides(array, sides)) {
+                // A side resting on a short stretch of a broken outline may be turned enough to
+                // miss its corners: the Hough transform's sides, fitted to the whole band of
+                // outline points along each side, are taken instead when it finds all four.
+                BoundingLines hough;
+                if (!sides_span_the_page(sides) && HoughEdgeAnalyzer().extract_bounding_lines(edges, hough) > 0) {
+                    sides = hough.lines_;
+                }
                 lines.lines_.insert(lines.lines_.end(), sides.begin(), sides.end());
                 return 0;
             }

@@ -1,7 +1,9 @@
 // LargeBlobCornerAnalyzer: the edge analyzer of corner factories 4 and 5. The contours of the
 // edge image's large blobs are sorted into the page's four sides by the blob boundary
 // estimation; while that settles nothing, the blobs are dilated one step (closing gaps in a
-// broken outline) and estimated again, a bounded number of times.
+// broken outline) and estimated again, a bounded number of times. Settled sides whose segments
+// cover less than half of their side between its corners give way to the Hough transform's
+// four sides of the same image, when it finds them.
 #pragma once
 
 #include <cstdint>
