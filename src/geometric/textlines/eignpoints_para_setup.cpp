@@ -1,8 +1,45 @@
 #include "geometric/textlines/eignpoints_para_setup.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 
 namespace geometric {
+
+namespace {
+
+// Each point's distance to its nearest other point, as
+// Geocoordinate::nearest_distance_exclude_itself measures it (a point equal to it counts as
+// kNoNeighbourDistance away), found by a sweep over the points in the order of x that stops
+// where the columns alone lie farther than the nearest point found.
+void nearest_distances(const std::vector<Geocoordinate<float>>& points, std::vector<float>& nearest) {
+    const std::size_t n = points.size();
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&points](std::size_t a, std::size_t b) { return points[a].x < points[b].x; });
+    nearest.assign(n, EignpointsParaSetup::kNoNeighbourDistance);
+    for (std::size_t k = 0; k < n; ++k) {
+        const Geocoordinate<float>& p = points[order[k]];
+        float best = EignpointsParaSetup::kNoNeighbourDistance;
+        // A distance is at least its column difference, up to the rounding of its square.
+        auto beyond = [&best](float dx) { return dx > best + best * 1e-5f; };
+        auto consider = [&p, &best](const Geocoordinate<float>& q) {
+            if (p.x == q.x && p.y == q.y) return;
+            const float dx = p.x - q.x;
+            const float dy = p.y - q.y;
+            const float dx2 = dx * dx;
+            const float dy2 = dy * dy;
+            const float d = static_cast<float>(std::sqrt(static_cast<double>(dx2) + static_cast<double>(dy2)));
+            if (d < best) best = d;
+        };
+        for (std::size_t m = k + 1; m < n && !beyond(points[order[m]].x - p.x); ++m) consider(points[order[m]]);
+        for (std::size_t m = k; m-- > 0 && !beyond(p.x - points[order[m]].x);) consider(points[order[m]]);
+        nearest[order[k]] = best;
+    }
+}
+
+}  // namespace
 
 bool calculate_nearest_distance_statistics(const std::vector<Geocoordinate<float>>& points, float& mean,
                                            float& median) {
@@ -10,15 +47,10 @@ bool calculate_nearest_distance_statistics(const std::vector<Geocoordinate<float
     median = 0.0f;
     if (points.empty()) return false;
 
-    std::vector<float> nearest(points.size());
+    std::vector<float> nearest;
+    nearest_distances(points, nearest);
     float sum = 0.0f;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        float distance = EignpointsParaSetup::kNoNeighbourDistance;
-        int index = 0;
-        points[i].nearest_distance_exclude_itself(points, distance, index);
-        nearest[i] = distance;
-        sum += distance;
-    }
+    for (const float distance : nearest) sum += distance;
     mean = sum / static_cast<float>(nearest.size());
     const auto middle = nearest.begin() + static_cast<std::ptrdiff_t>(nearest.size() / 2);
     std::nth_element(nearest.begin(), middle, nearest.end());

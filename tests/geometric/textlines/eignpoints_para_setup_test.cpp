@@ -2,6 +2,9 @@
 // distances, and its spread into the feature stage's parameters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,43 @@ TEST(NearestDistances, NoPointsGiveNoStatistics) {
     EXPECT_FALSE(geometric::calculate_nearest_distance_statistics({}, mean, median));
     EXPECT_EQ(mean, 0.0f);
     EXPECT_EQ(median, 0.0f);
+}
+
+// Many points in a page's spread, with shared columns, repeats and far ones: every nearest
+// distance as the plain comparison of all pairs finds it, so the mean and the median agree
+// exactly.
+TEST(NearestDistances, AgreeWithAllPairsOnAScatteredPage) {
+    std::vector<P> points;
+    std::uint32_t state = 12345u;
+    auto next = [&state]() { return state = state * 1664525u + 1013904223u; };
+    for (int i = 0; i < 1500; ++i) {
+        const float x = static_cast<float>(next() % 6000u) * 0.25f;
+        const float y = static_cast<float>(next() % 4400u) * 0.25f;
+        points.emplace_back(x, y);
+        if (i % 97 == 0) points.emplace_back(x, y);                        // a repeat
+        if (i % 89 == 0) points.emplace_back(x, y + 3.5f);                 // a shared column
+        if (i % 211 == 0) points.emplace_back(x + 20000.0f, y - 9000.0f);  // far away
+    }
+    std::vector<float> nearest;
+    for (const P& p : points) {
+        float best = 1e10f;
+        for (const P& q : points) {
+            if (p.x == q.x && p.y == q.y) continue;
+            const float dx = p.x - q.x, dy = p.y - q.y;
+            const float d = static_cast<float>(std::sqrt(static_cast<double>(dx * dx) + static_cast<double>(dy * dy)));
+            best = std::min(best, d);
+        }
+        nearest.push_back(best);
+    }
+    float sum = 0.0f;
+    for (float d : nearest) sum += d;
+    std::vector<float> sorted = nearest;
+    std::sort(sorted.begin(), sorted.end());
+
+    float mean = -1.0f, median = -1.0f;
+    ASSERT_TRUE(geometric::calculate_nearest_distance_statistics(points, mean, median));
+    EXPECT_EQ(mean, sum / static_cast<float>(nearest.size()));
+    EXPECT_EQ(median, sorted[sorted.size() / 2]);
 }
 
 class EignpointsParaSetupTest : public ::testing::Test {
