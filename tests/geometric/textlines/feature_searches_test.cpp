@@ -451,6 +451,20 @@ TEST(BlobLines, ParallelLinesWideApartMakeTheRecordParallel) {
     EXPECT_NEAR(f.stage_.currentVanishingPoints_.vertical_.boundaryAngle_, 90.15, 1e-4);
 }
 
+TEST(BlobLines, TwoCloseParallelLinesAreParallelByTheSolver) {
+    // Too close together to call the page's sides parallel on their own, and nothing else
+    // known: the solver finds that the two never meet.
+    SideFixture f;
+    std::vector<GeolineBase> lines{line_at(90.0, 450, 400), line_at(90.0, 500, 400)};
+    std::vector<double> weights{0.5, 0.5};
+    bool uneven = true;
+    EXPECT_EQ(f.stage_.search_vertical_vp_on_blob_lines(1, blob_lines(lines), weights, Pairs{{0, 1}}, uneven),
+              geometric::VANISHING_POINT_PARALLEL_LINES);
+    EXPECT_FALSE(uneven);
+    EXPECT_EQ(flags(f.stage_.currentVanishingPoints_.vertical_), "-P");
+    EXPECT_EQ(f.stage_.currentVanishingPoints_.vertical_.source_, 2);
+}
+
 TEST(BlobLines, TrustedParallelSidesStand) {
     // Previous sides at 80 and 100 degrees lean to opposite sides by the same amount: the
     // edge stage's parallel verdict stands against blob lines narrower than the sides.
