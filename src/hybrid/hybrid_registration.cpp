@@ -37,7 +37,8 @@ HybridRegistration::HybridRegistration() : inputImage_(new common::BasicImage())
 HybridRegistration::HybridRegistration(common::BasicImage* input) : inputImage_(input), ownsInput_(false) {}
 
 HybridRegistration::~HybridRegistration() {
-    // The stage reads the working image: it goes first.
+    // The stages read the working image: they go first.
+    featureStage_.reset();
     edgeStage_.reset();
     if (ownsInput_) delete inputImage_;
 }
@@ -151,23 +152,48 @@ int HybridRegistration::run_edge_searching(bool validate) {
 
 int HybridRegistration::run_feature_searching() {
     if (preprocessing() < 0) return CORRECTOR_REFUSED;
-    // Nothing to seed from: nothing found.
+    // Nothing to seed the feature stage with: nothing found.
     if (!edgeStage_) return CORRECTOR_REFUSED;
-    // Stand-in for the text-based feature stage: the edge stage's corners stand, derived
-    // with the host's latest settings.
+    if (!featureStage_) featureStage_.reset(new FeatureRegistration(workingImage_.get()));
+    FeatureRegistration& stage = *featureStage_;
+    if (downsamplingRate_ > 1) {
+        geometric::SauvolaPara& sauvola = stage.featureRegistrationPara_.pageAnalysisPara_.sauvolaPara_;
+        sauvola.k_ = 0.1f;
+        sauvola.smoothing_ = false;
+    }
+    stage.set_previous_registration_result(*edgeStage_);
+    stage.para_ = para_;
+    stage.set_common_registration_para(para_);
     forget_derived_corners();
-    edgeStage_->para_ = para_;
-    edgeStage_->obtain_corners();
-    return return_hybrid_result(edgeStage_->result_, true);
+    geometric::RegistrationOutputType result = stage.run_registration();
+    stage.result_ = result;
+    if (result == geometric::REGISTRATION_BOTH_PARALLEL_ALIGNED) return return_hybrid_result(result, true);
+    // A trusted edge result with no text clustered ever: the edge stage's corners stand.
+    const bool edge_corners_stand = stage.previousResultTrusted_ && stage.bottomTextPoint_.y <= 1.0f;
+    if (!edge_corners_stand && !stage.obtain_corners()) {
+        const bool vertical_elsewhere = stage.secondaryVanishingPoints_.vertical_.found_ ||
+                                        edgeStage_->secondaryVanishingPoints_.vertical_.found_ ||
+                                        stage.currentVanishingPoints_.vertical_.source_ == 2;
+        if (!vertical_elsewhere) {
+            result = geometric::REGISTRATION_NOTHING_USABLE;
+        } else {
+            stage.currentVanishingPoints_.vertical_.found_ = false;
+            if (!stage.obtain_corners()) result = geometric::REGISTRATION_NOTHING_USABLE;
+        }
+    }
+    return return_hybrid_result(result, true);
 }
 
 // ---- Corners -----------------------------------------------------------------------------
 
 void HybridRegistration::obtain_internal_corners() {
     if (!corners_.empty()) return;
-    if (edgeStage_) {
+    // The feature stage takes precedence even when it found no corners.
+    const geometric::ProjectiveRegistration* stage =
+        featureStage_ ? static_cast<const geometric::ProjectiveRegistration*>(featureStage_.get()) : edgeStage_.get();
+    if (stage != nullptr) {
         const float rate = static_cast<float>(downsamplingRate_);
-        for (const Geocoordinate<float>& corner : edgeStage_->corners_)
+        for (const Geocoordinate<float>& corner : stage->corners_)
             corners_.emplace_back(corner.x * rate, corner.y * rate);
     }
     const int width = inputImage_->width();
@@ -197,7 +223,8 @@ void HybridRegistration::obtain_four_corners(ControlPointCorners& corners) {
 }
 
 void HybridRegistration::obtain_vanishing_points(geometric::VanishingPointHorVerInfo& info) const {
-    if (edgeStage_) info = edgeStage_->currentVanishingPoints_;
+    if (featureStage_) info = featureStage_->currentVanishingPoints_;
+    else if (edgeStage_) info = edgeStage_->currentVanishingPoints_;
     const double rate = downsamplingRate_;
     for (geometric::VanishingPointInfo* point : {&info.horizontal_, &info.vertical_}) {
         point->x_ *= rate;
@@ -318,6 +345,8 @@ int HybridRegistration::estimate_spatial_resolution(const common::Image& image) 
 }
 
 int HybridRegistration::estimate_spatial_resolution() const {
+    if (featureStage_ && featureStage_->pageAnalysis_)
+        return featureStage_->pageAnalysis_->obtain_spatial_resolution() * downsamplingRate_;
     if (!workingImage_) return kDefaultResolution;
     geometric::AprioriPageanalysis analysis(workingImage_.get(), nullptr);
     return analysis.run_page_analysis() ? analysis.obtain_spatial_resolution() * downsamplingRate_ : kDefaultResolution;

@@ -25,6 +25,7 @@
 #include "geometric/registration/projective_registration.h"
 #include "geometric/registration/projective_registration_para.h"
 #include "geometric/registration/registration_output_type.h"
+#include "geometric/textlines/feature_registration.h"
 
 namespace hybrid {
 
@@ -110,12 +111,12 @@ public:
     // parameters into it and runs it; its result, validated when validate is set. -1 for a
     // page that is no camera document. Throws what the preparation and the stage throw.
     int run_edge_searching(bool validate);
-    // The second half of the hybrid run, seeded with the edge stage's result: it derives the
-    // corners and answers the validated result; -1 for a page that is no camera document and
-    // before any edge search. Until the text-based feature stage joins, the edge stage's own
-    // corners stand. Throws what the stages throw.
+    // Runs the feature stage (made once) seeded with the edge stage's result, derives its
+    // corners and answers its validated result; -1 for a page that is no camera document and
+    // before any edge search. Throws what the stages throw.
     int run_feature_searching();
     const geometric::ProjectiveRegistration* edge_stage() const { return edgeStage_.get(); }
+    const FeatureRegistration* feature_stage() const { return featureStage_.get(); }
 
     // ---- Corners -------------------------------------------------------------------------
     // Replaces the held corners by the given ones unless they are equal (exactly, as floats);
@@ -126,8 +127,8 @@ public:
     const std::vector<geometric::Geocoordinate<float>>& corners() const { return corners_; }
     bool corners_replaced() const { return cornersReplaced_; }
 
-    // The edge stage's current records, else info as the caller prepared it; the
-    // coordinates multiplied by the rate.
+    // The feature stage's current records, else the edge stage's, else info as the caller
+    // prepared it; the coordinates multiplied by the rate.
     void obtain_vanishing_points(geometric::VanishingPointHorVerInfo& info) const;
 
     // ---- Outputs ---------------------------------------------------------------------------
@@ -157,8 +158,8 @@ public:
     // dpi read from the text of image (grey and colour: the a-priori analysis, binary: the
     // area analysis of a copy); 300 when the analysis fails or the image is of another type.
     static int estimate_spatial_resolution(const common::Image& image);
-    // The a-priori analysis of the working image times the rate; 300 when that fails or
-    // without a working image.
+    // The feature stage's page analysis times the rate; without one, the a-priori analysis of
+    // the working image times the rate; 300 when that fails or without a working image.
     int estimate_spatial_resolution() const;
 
 private:
@@ -173,9 +174,9 @@ private:
     int return_hybrid_result(geometric::RegistrationOutputType result, bool validate);
     // 1, or the first check the held corners fail: -3, -5, -4, -6.
     int check_projective_output();
-    // Held corners stay; without any, the edge stage's corners (when that stage exists)
-    // times the rate; when still none, the image frame of the input (none for an empty
-    // input).
+    // Held corners stay; without any, the feature stage's corners (when that stage exists),
+    // else the edge stage's, times the rate; when still none, the image frame of the input
+    // (none for an empty input).
     void obtain_internal_corners();
     // Corners that a stage or the frame supplied, not the host, are dropped before a stage
     // runs again, so that they follow the stage's new result.
@@ -198,6 +199,7 @@ private:
     // The held corners came from a stage or the frame, not from the host.
     bool cornersDerived_ = false;
     std::unique_ptr<geometric::ProjectiveRegistration> edgeStage_;
+    std::unique_ptr<FeatureRegistration> featureStage_;
 };
 
 }  // namespace hybrid

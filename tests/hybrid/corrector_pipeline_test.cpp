@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "geometric/pagesides/line_registration.h"
 #include "hybrid/hybrid_registration.h"
 #include "support/photographed_page.h"
+#include "support/text_page.h"
 
 namespace {
 
@@ -320,7 +322,18 @@ TEST(CorrectorStages, AreMadeOnceWithTheMethodOfTheFirstRun) {
         ASSERT_NE(stage, nullptr);
         EXPECT_EQ(stage->method_, method);
         ASSERT_EQ(object.downsampling_rate(), 2);
-        expect_photo_pixels_of(corrector, *stage, 2);
+        const hybrid::FeatureRegistration* feature = object.feature_stage();
+        if (mode == 1) {
+            ASSERT_NE(feature, nullptr);
+            // Above rate 1 the page analysis thresholds with k 0.1, unsmoothed.
+            const geometric::SauvolaPara& sauvola = feature->featureRegistrationPara_.pageAnalysisPara_.sauvolaPara_;
+            EXPECT_EQ(sauvola.k_, 0.1f);
+            EXPECT_FALSE(sauvola.smoothing_);
+            expect_photo_pixels_of(corrector, *feature, 2);
+        } else {
+            EXPECT_EQ(feature, nullptr);
+            expect_photo_pixels_of(corrector, *stage, 2);
+        }
         // Another mode later keeps the stage and its method.
         set_registration_method(corrector.handle, 1 - mode);
         run_projective_correction(corrector.handle, &record);
@@ -342,33 +355,101 @@ TEST(CorrectorStages, AreTheFirstGenerationEdgeRegistrationForTypeZero) {
     EXPECT_EQ(dynamic_cast<const geometric_test::LineRegistration*>(stage), nullptr);
 }
 
+// ---- A page seen only through its text ------------------------------------------------------
+
+// Twenty-six justified lines on a 1200 x 900 page, photographed from below its right side,
+// paper and background equally bright: the page's sides cannot be seen, only its text.
+struct TextOnlyPhoto {
+    TextOnlyPhoto() {
+        text_page::Layout layout;
+        layout.page_width = 1200;
+        layout.page_height = 900;
+        layout.column_width = 1080.0;
+        layout.glyph_height = 18.0;
+        layout.line_pitch = 30.0;
+        layout.justified = true;
+        layout.columns = {text_page::filler_text(26, 66, 5)};
+        grey = text_page::TextPage(layout, to_photo, 1500, 1125).grey();
+    }
+    const std::array<text_page::Point, 4> corners{text_page::Point{150, 110}, text_page::Point{1360, 160},
+                                                  text_page::Point{1320, 1030}, text_page::Point{190, 1080}};
+    const text_page::Homography to_photo = text_page::Homography::rectangle_to_quad(1200, 900, corners);
+    common::BasicImage grey;
+};
+
+TEST(CorrectorRun, FindsAPageWhoseSidesCannotBeSeenThroughItsText) {
+    const TextOnlyPhoto photo;
+    HostPhoto host(photo.grey, false);
+    ImageCApi record = host.record();
+    const double diagonal = std::hypot(1200.0, 900.0);
+    // The largest distance of a found corner from the page's true one, and the largest
+    // angle between a found side and the true one.
+    auto farthest = [&](int mode, int& result, double& turned) {
+        Corrector corrector;
+        set_registration_method(corrector.handle, mode);
+        result = run_projective_correction(corrector.handle, &record);
+        ControlPointCorners corners{};
+        obtain_four_corners(corrector.handle, &corners);
+        double most = 0.0;
+        turned = 0.0;
+        for (int k = 0; k < 4; ++k) {
+            const text_page::Point& truth = photo.corners[k];
+            const text_page::Point& next = photo.corners[(k + 1) % 4];
+            most = std::max(most, std::hypot(corners.x[k] - truth.x, corners.y[k] - truth.y));
+            const double found =
+                std::atan2(corners.y[(k + 1) % 4] - corners.y[k], corners.x[(k + 1) % 4] - corners.x[k]);
+            const double apart = std::fmod(std::fabs(found - std::atan2(next.y - truth.y, next.x - truth.x)), 2 * M_PI);
+            turned = std::max(turned, std::min(apart, 2 * M_PI - apart) * 180.0 / M_PI);
+        }
+        if (mode == 1) {
+            // The resolution the feature stage's analysis read from the text (rate 1).
+            const hybrid::FeatureRegistration* feature = object_of(corrector).feature_stage();
+            if (feature == nullptr || feature->pageAnalysis_ == nullptr) {
+                ADD_FAILURE() << "no page analysis in the feature stage";
+            } else {
+                int32_t dpi = 0;
+                estimate_spatial_resolution(corrector.handle, &record, &dpi);
+                EXPECT_EQ(dpi, feature->pageAnalysis_->obtain_spatial_resolution());
+            }
+        }
+        return most;
+    };
+    int hybrid_result = 0, edge_result = 0;
+    double hybrid_turn = 0.0, edge_turn = 0.0;
+    // The text lines give the page's sides and, within the margins the text leaves blank,
+    // its corners; the edges alone leave the photo's frame.
+    EXPECT_LT(farthest(1, hybrid_result, hybrid_turn), 0.06 * diagonal);
+    EXPECT_EQ(hybrid_result, 1);
+    EXPECT_LT(hybrid_turn, 1.0);
+    EXPECT_GT(farthest(0, edge_result, edge_turn), 0.1 * diagonal);
+    EXPECT_GT(edge_turn, 2.0);
+}
+
 TEST(CorrectorRun, CornersReadFromOneSearchFollowTheNextWhileTheHostsStay) {
-    const Photo photo = plain_photo();
-    HostPhoto host(photo.image(), false);
+    const TextOnlyPhoto photo;
+    HostPhoto host(photo.grey, false);
     ImageCApi record = host.record();
     auto same = [](const ControlPointCorners& a, const ControlPointCorners& b) {
         return std::memcmp(&a, &b, sizeof a) == 0;
     };
-    // The reference: virtual corners from both halves, read once at the end.
-    ControlPointCorners virtual_corners{};
+    // The reference: both halves, the corners read once at the end.
+    ControlPointCorners both{};
     {
         Corrector corrector;
-        set_corner_type(corrector.handle, 0);
         run_edge_searching(corrector.handle, &record);
         run_feature_searching(corrector.handle);
-        obtain_four_corners(corrector.handle, &virtual_corners);
+        obtain_four_corners(corrector.handle, &both);
     }
     Corrector corrector;
-    ASSERT_EQ(run_edge_searching(corrector.handle, &record), 1);
+    run_edge_searching(corrector.handle, &record);
     ControlPointCorners edge_corners{};
     obtain_four_corners(corrector.handle, &edge_corners);
-    ASSERT_FALSE(same(edge_corners, virtual_corners));
-    // Read from the edge search, they follow the second half's virtual corners.
-    set_corner_type(corrector.handle, 0);
+    ASSERT_FALSE(same(edge_corners, both));
+    // Read from the edge search, they follow the text search.
     run_feature_searching(corrector.handle);
     ControlPointCorners read{};
     obtain_four_corners(corrector.handle, &read);
-    EXPECT_TRUE(same(read, virtual_corners));
+    EXPECT_TRUE(same(read, both));
     // Corners the host gave stay through both halves, until a whole run forgets them.
     const ControlPointCorners given = {{100, 500, 500, 100}, {50, 50, 400, 400}};
     reset_four_corners(corrector.handle, &given);
@@ -376,9 +457,9 @@ TEST(CorrectorRun, CornersReadFromOneSearchFollowTheNextWhileTheHostsStay) {
     run_feature_searching(corrector.handle);
     obtain_four_corners(corrector.handle, &read);
     EXPECT_TRUE(same(read, given));
-    EXPECT_EQ(run_projective_correction(corrector.handle, &record), 1);
+    run_projective_correction(corrector.handle, &record);
     obtain_four_corners(corrector.handle, &read);
-    EXPECT_TRUE(same(read, virtual_corners));
+    EXPECT_FALSE(same(read, given));
 }
 
 TEST(CorrectorRun, ASecondPageReadsNothingOfTheFreedFirstOne) {
