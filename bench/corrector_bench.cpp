@@ -1,13 +1,17 @@
 // The corrector's road on a 4000 x 3000 colour photo of a page (a page of text tilted by 10
 // degrees and seen at a slant on a textured ground), stage by stage, in photo pixels per
-// second: the grey working image every run starts from, the edge stage on it, the validation
-// of the quadrilateral found, the warp of the corrected page through the flat functions
-// (size, then the corrected page into the host's buffer), and the whole road
-// (run_projective_correction, then obtain_corrected_image) on one core; and the corner search
-// engine's search by each of its methods. The read pass over the same photo's bytes stands
-// beside them.
+// second: the grey working image every run starts from, the edge stage on it, the feature
+// stage seeded with the edge stage's result, the validation of the quadrilateral found, the
+// warp of the corrected page through the flat functions (size, then the corrected page into
+// the host's buffer), and the whole road (run_projective_correction, then
+// obtain_corrected_image) on one core; and the corner search engine's search by each of its
+// methods. The page's sides close well, so the feature stage trusts them and stands aside; on
+// a second photo of the same size the page's sides cannot be seen and the feature stage reads
+// the page from its text (the *TextOnly figures). The read pass over the first photo's bytes
+// stands beside them.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -17,7 +21,9 @@
 #include "geometric/registration/corner_examiner.h"
 #include "geometric/registration/tolm_projective_evaluator.h"
 #include "geometric/registration/working_image.h"
+#include "geometric/textlines/feature_registration.h"
 #include "pages.h"
+#include "support/text_page.h"
 
 namespace {
 
@@ -66,6 +72,39 @@ const common::BasicImage& working_image() {
     return *working;
 }
 
+// Twenty-six justified lines on a 3200 x 2400 page photographed from below its right side
+// onto 4000 x 3000 colour pixels, paper and background equally bright.
+const common::BasicImage& text_only_photo() {
+    static const common::BasicImage colour = [] {
+        text_page::Layout layout;
+        layout.page_width = 3200;
+        layout.page_height = 2400;
+        layout.left = 160.0;
+        layout.top = 160.0;
+        layout.column_width = 2880.0;
+        layout.glyph_height = 48.0;
+        layout.line_pitch = 80.0;
+        layout.justified = true;
+        layout.columns = {text_page::filler_text(26, 66, 5)};
+        const std::array<text_page::Point, 4> corners{text_page::Point{400, 293}, text_page::Point{3627, 427},
+                                                      text_page::Point{3520, 2747}, text_page::Point{507, 2880}};
+        const text_page::TextPage page(layout, text_page::Homography::rectangle_to_quad(3200, 2400, corners),
+                                       kPhotoWidth, kPhotoHeight);
+        common::BasicImage image;
+        image.assign_rgb_from_gray(page.grey());
+        return image;
+    }();
+    return colour;
+}
+
+const common::BasicImage& text_only_working_image() {
+    static const boost::shared_ptr<common::BasicImage> working = [] {
+        int rate = 0;
+        return geometric::make_working_image(text_only_photo(), 1500, rate);
+    }();
+    return *working;
+}
+
 // One read of every byte of the colour photo.
 void BM_CorrectorPhotoReadPass(benchmark::State& state) {
     const common::BasicImage& page = photo();
@@ -104,6 +143,32 @@ void BM_CorrectorEdgeStage(benchmark::State& state) {
     bench::set_pixel_rate(state, photo());
 }
 BENCHMARK(BM_CorrectorEdgeStage)->Unit(benchmark::kMillisecond)->MinTime(bench::kSlowMinTime);
+
+// The feature stage of the hybrid road on the working image, seeded with the edge stage's
+// result each time as the corrector seeds it (above rate 1: the page analysis with k 0.1,
+// unsmoothed), then its corners.
+void feature_stage(benchmark::State& state, const common::BasicImage& working) {
+    geometric_test::LineRegistration edge(&working,
+                                          geometric_test::OperationalBoundingEdgeRegistration::METHOD_BINARY_EDGE);
+    edge.result_ = edge.run_registration();
+    hybrid::FeatureRegistration stage(&working);
+    geometric::SauvolaPara& sauvola = stage.featureRegistrationPara_.pageAnalysisPara_.sauvolaPara_;
+    sauvola.k_ = 0.1f;
+    sauvola.smoothing_ = false;
+    for (auto _ : state) {
+        stage.set_previous_registration_result(edge);
+        stage.result_ = stage.run_registration();
+        benchmark::DoNotOptimize(stage.obtain_corners());
+    }
+    state.counters["result"] = stage.result_;
+    bench::set_pixel_rate(state, photo());
+}
+
+void BM_CorrectorFeatureStage(benchmark::State& state) { feature_stage(state, working_image()); }
+BENCHMARK(BM_CorrectorFeatureStage)->Unit(benchmark::kMillisecond)->MinTime(bench::kSlowMinTime);
+
+void BM_CorrectorFeatureStageTextOnly(benchmark::State& state) { feature_stage(state, text_only_working_image()); }
+BENCHMARK(BM_CorrectorFeatureStageTextOnly)->Unit(benchmark::kMillisecond)->MinTime(bench::kSlowMinTime);
 
 // The quadrilateral's validation over the full photo: corners inside, angles and convexity,
 // covered area, largest dimension.
@@ -149,8 +214,8 @@ void BM_CorrectorGivenCornersColourPage(benchmark::State& state) {
 BENCHMARK(BM_CorrectorGivenCornersColourPage)->Unit(benchmark::kMillisecond)->MinTime(bench::kSlowMinTime);
 
 // The whole road: run_projective_correction, then the size and obtain_corrected_image.
-void BM_CorrectorWholeRoad(benchmark::State& state) {
-    ImageCApi input = record_of(photo());
+void whole_road(benchmark::State& state, const common::BasicImage& page) {
+    ImageCApi input = record_of(page);
     std::vector<unsigned char> host;
     int result = 0;
     for (auto _ : state) {
@@ -166,9 +231,14 @@ void BM_CorrectorWholeRoad(benchmark::State& state) {
     }
     if (result != 1) state.SkipWithError("the run found no page");
     state.counters["result"] = result;
-    bench::set_pixel_rate(state, photo());
+    bench::set_pixel_rate(state, page);
 }
+
+void BM_CorrectorWholeRoad(benchmark::State& state) { whole_road(state, photo()); }
 BENCHMARK(BM_CorrectorWholeRoad)->Unit(benchmark::kMillisecond)->MinTime(bench::kSlowMinTime);
+
+void BM_CorrectorWholeRoadTextOnly(benchmark::State& state) { whole_road(state, text_only_photo()); }
+BENCHMARK(BM_CorrectorWholeRoadTextOnly)->Unit(benchmark::kMillisecond)->MinTime(bench::kSlowMinTime);
 
 // The corner search engine instead of the corrector: perform_corner_searching with the method
 // of the argument (gate, working image and checks included), a new engine each time as a host
