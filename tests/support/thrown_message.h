@@ -1,9 +1,11 @@
-// The message text an operation throws, for the toolkits that throw plain texts (C strings,
-// std::string, wide strings) rather than exception objects: "no failure" when nothing of that
-// kind was thrown.
+// The message text an operation throws: plain texts (C strings, std::string, wide strings), as
+// the toolkits throw them, or the text of a geometric::Geometricexception, as the algorithm
+// classes throw it; "no failure" when nothing of that kind was thrown.
 #pragma once
 
 #include <string>
+
+#include "common/image/geometricexception.h"
 
 namespace test_support {
 
@@ -35,6 +37,16 @@ std::u16string thrown_u16string(F f) {
         return message;
     }
     return u"no failure";
+}
+
+template <typename F>
+std::string thrown_geometric_text(F f) {
+    try {
+        f();
+    } catch (const geometric::Geometricexception& e) {
+        return e.what();
+    }
+    return "no failure";
 }
 
 }  // namespace test_support

@@ -8,14 +8,15 @@
 
 #include "common/image/allocation_hooks.h"
 #include "common/image/image_internal.h"
+#include "common/image/image_messages.h"
 
 namespace common {
 namespace {
 
-using image_internal::kConstructMessage;
-using image_internal::kCopyConstructMessage;
-using image_internal::kCopyMessage;
-using image_internal::kResetMessage;
+using image_messages::kConstructMessage;
+using image_messages::kCopyConstructMessage;
+using image_messages::kCopyMessage;
+using image_messages::kResetMessage;
 
 bool row_access_served(ImageType type) { return type == IMAGE_BINARY || type == IMAGE_GRAY || type == IMAGE_RGB; }
 
@@ -49,9 +50,9 @@ bool Image::channels(int& count) const {
     }
 }
 
-void Image::swap(Image&) { throw "Function Swap can not works on image of type different from BasicImage."; }
+void Image::swap(Image&) { throw image_messages::kSwapNotServed; }
 
-void Image::force_resolution_in_range(int, int) { throw "force_resolution_in_range not implemented for generic type"; }
+void Image::force_resolution_in_range(int, int) { throw image_messages::kForceResolutionNotServed; }
 
 // ---- BasicImage -----------------------------------------------------------------------
 
@@ -325,7 +326,7 @@ void BasicImage::set_pixel(int x, int y, unsigned int value) {
 
 void BasicImage::swap(Image& other) {
     BasicImage* that = dynamic_cast<BasicImage*>(&other);
-    if (that == nullptr) throw "The images you want to swap must be both of type BasicImage.";
+    if (that == nullptr) throw image_messages::kSwapNeedsBasicImages;
     std::swap(buffer, that->buffer);
     std::swap(buffer_size, that->buffer_size);
     std::swap(current_row, that->current_row);

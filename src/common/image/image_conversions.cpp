@@ -13,6 +13,7 @@
 #include "common/image/bit_tables.h"
 #include "common/image/image.h"
 #include "common/image/image_internal.h"
+#include "common/image/image_messages.h"
 #include "common/image/row_packing.h"
 
 namespace common {
@@ -119,7 +120,7 @@ int matrix_width(const std::vector<std::vector<T>>& rows) {
     if (rows.empty()) return 0;
     const std::size_t width = rows.front().size();
     for (const auto& row : rows)
-        if (row.size() < width) throw image_internal::kShortRowMessage;
+        if (row.size() < width) throw image_messages::kShortRowMessage;
     return static_cast<int>(width);
 }
 
@@ -174,23 +175,23 @@ void BasicImage::assign_converted(const Image& source, ImageType source_type, Im
 }
 
 void BasicImage::assign_gray_from_binary(const Image& source) {
-    assign_converted(source, IMAGE_BINARY, IMAGE_GRAY, grey_from_binary_row, image_internal::kCopyConstructMessage);
+    assign_converted(source, IMAGE_BINARY, IMAGE_GRAY, grey_from_binary_row, image_messages::kCopyConstructMessage);
     // The old buffer may be gone; a cursor into it must not survive.
     current_row = nullptr;
 }
 
 void BasicImage::assign_gray_from_rgb_average(const Image& source) {
-    assign_converted(source, IMAGE_RGB, IMAGE_GRAY, average_grey_row, image_internal::kAllocateMessage);
+    assign_converted(source, IMAGE_RGB, IMAGE_GRAY, average_grey_row, image_messages::kAllocateMessage);
     current_row = buffer;
 }
 
 void BasicImage::assign_gray_from_rgb(const Image& source) {
-    assign_converted(source, IMAGE_RGB, IMAGE_GRAY, fastest_weighted_grey_row, image_internal::kAllocateMessage);
+    assign_converted(source, IMAGE_RGB, IMAGE_GRAY, fastest_weighted_grey_row, image_messages::kAllocateMessage);
     current_row = buffer;
 }
 
 void BasicImage::assign_rgb_from_gray(const Image& source) {
-    assign_converted(source, IMAGE_GRAY, IMAGE_RGB, colour_from_grey_row, image_internal::kAllocateMessage);
+    assign_converted(source, IMAGE_GRAY, IMAGE_RGB, colour_from_grey_row, image_messages::kAllocateMessage);
     current_row = buffer;
 }
 

@@ -9,6 +9,7 @@
 #include "common/image/binary_image_operator.h"
 #include "common/image/bit_tables.h"
 #include "common/image/geometricexception.h"
+#include "common/image/image_messages.h"
 
 namespace geometric {
 namespace {
@@ -39,7 +40,7 @@ float patch_deviation(const common::BasicImage& grey, int top, int left, int s) 
 }  // namespace
 
 float ImageOperator::calculate_background_std(const common::BasicImage& grey, float* smallest) {
-    if (!has_byte_rows(grey)) throw Geometricexception("the image must be grey or colour");
+    if (!has_byte_rows(grey)) throw Geometricexception(common::image_messages::kNotGreyOrColour);
     const int h = grey.height(), w = grey.width();
     if (h <= 0 || w <= 0 || grey.data() == nullptr) {
         if (smallest != nullptr) *smallest = 0.0f;
@@ -61,7 +62,7 @@ void ImageOperator::fetch_image_patch_central(const common::BasicImage& grey, do
                                               common::BasicImage& patch) {
     const common::ImageType type = grey.image_type();
     if (type != common::IMAGE_BINARY && !has_byte_rows(grey))
-        throw Geometricexception("the image must be binary, grey or colour");
+        throw Geometricexception(common::image_messages::kNotBinaryGreyOrColour);
     if (&patch == &grey) {
         const common::BasicImage input(grey);
         fetch_image_patch_central(input, area_ratio, patch);

@@ -49,21 +49,21 @@ unsigned char search_threshold(const Image& grey, double wanted_ratio) {
 
 void BasicImage::threshold_by_black_ratio(int sigma, double wanted_ratio) {
     if (pixel_type != IMAGE_BINARY && pixel_type != IMAGE_GRAY)
-        throw geometric::Geometricexception("the image must be binary or grey");
+        throw geometric::Geometricexception(imageutils_messages::kNotBinaryOrGrey);
     boost::shared_ptr<BasicImage> smoothed = gaussian_blur(*this, static_cast<double>(sigma));
     smoothed->threshold_to_binary(search_threshold(*smoothed, wanted_ratio));
     swap(*smoothed);
 }
 
 unsigned char BasicImage::find_threshold_for_black_ratio(double wanted_ratio) const {
-    if (pixel_type != IMAGE_GRAY) throw geometric::Geometricexception("the image must be grey");
-    if (image_width <= 0 || image_height <= 0) throw geometric::Geometricexception("the image has no pixels");
+    require_grey(*this);
+    if (image_width <= 0 || image_height <= 0) throw geometric::Geometricexception(imageutils_messages::kNoPixels);
     return search_threshold(*this, wanted_ratio);
 }
 
 bool BasicImage::adjust_black_ratio_morphologically(double target, double tolerance, int sigma) {
     require_binary(*this);
-    if (!(tolerance >= 0)) throw geometric::Geometricexception("the tolerance must not be negative");
+    if (!(tolerance >= 0)) throw geometric::Geometricexception(imageutils_messages::kNegativeTolerance);
     const double area = static_cast<double>(image_width) * static_cast<double>(image_height);
     long long black = count_black(*this);
     if (black == 0) return false;

@@ -8,6 +8,7 @@
 
 #include "common/image/geometricexception.h"
 #include "common/imageutils/drawing.h"
+#include "common/imageutils/imageutils_messages.h"
 #include "geometric/primitives/int_conversion.h"
 
 namespace common {
@@ -55,7 +56,7 @@ void ring_search(Image& image, int x, int y, RandomGenerator& radius, OnHit on_h
 
 void add_pixel_noise(Image& image, double ratio, double amplitude) {
     if (!(std::abs(amplitude) < kLargestSpan))
-        throw geometric::Geometricexception("the noise amplitude is out of range");
+        throw geometric::Geometricexception(imageutils_messages::kNoiseAmplitudeOutOfRange);
     const int w = image.width(), h = image.height();
     if (w < 3 || h < 3) return;
     RandomGenerator columns(0, w - 1, 0), rows(0, h - 1, 1);
@@ -70,7 +71,7 @@ void add_pixel_noise(Image& image, double ratio, double amplitude) {
 
 void jitter_pixels(Image& image, int distance, double ratio) {
     if (!(std::abs(static_cast<double>(distance)) < kLargestSpan))
-        throw geometric::Geometricexception("the jitter distance is out of range");
+        throw geometric::Geometricexception(imageutils_messages::kJitterDistanceOutOfRange);
     const int w = image.width(), h = image.height();
     if (w <= 0 || h <= 0) return;
     RandomGenerator columns(0, w - 1, 0), rows(0, h - 1, 1), offsets(-distance, distance, 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/image/geometricexception.h"
+#include "common/imageutils/imageutils_messages.h"
 #include "common/imageutils/kernels.h"
 #include "geometric/primitives/int_conversion.h"
 
@@ -17,7 +18,7 @@ constexpr double kTurn = 6.283;
 template <class Entry, class Value>
 void make_gabor(std::vector<std::vector<Entry>>& kernel, double sigma, double frequency, double theta, double extent,
                 bool sine, Value value) {
-    if (std::isnan(sigma) || sigma == 0) throw geometric::Geometricexception("the Gabor deviation must not be 0");
+    if (std::isnan(sigma) || sigma == 0) throw geometric::Geometricexception(imageutils_messages::kGaborDeviationZero);
     const double fs = std::sin(theta) * frequency, fc = std::cos(theta) * frequency;
     const long long lo = geometric::truncate_to_int(-extent * sigma), hi = geometric::truncate_to_int(sigma * extent);
     const long long n = hi - lo + 1;

@@ -21,10 +21,6 @@ constexpr double kTurn = 6.28318530718;
 constexpr double kStepsPerRadian = 40.74366543152252;
 constexpr double kRadiansPerStep = 0.024543692606171875;
 
-void require_grey(const Image& image) {
-    if (image.image_type() != IMAGE_GRAY) throw geometric::Geometricexception("the image must be grey");
-}
-
 boost::shared_ptr<BasicImage> new_grey_like(const Image& image) {
     return boost::make_shared<BasicImage>(image.height(), image.width(), IMAGE_GRAY, image.x_resolution(),
                                           image.y_resolution());

@@ -53,7 +53,7 @@ void BasicImage::hough_accumulate(std::vector<int>& accumulator, int* angle_coun
 
 void BasicImage::hough_accumulate_core(std::vector<int>& accumulator, int angle_count, int distance_count) const {
     if (angle_count < 0 || distance_count < 0)
-        throw geometric::Geometricexception("the accumulator needs non-negative angle and distance counts");
+        throw geometric::Geometricexception(imageutils_messages::kNegativeAccumulatorCounts);
     const std::size_t distances = static_cast<std::size_t>(distance_count);
     accumulator.resize(static_cast<std::size_t>(angle_count) * distances, 0);
     std::vector<double> cosines(static_cast<std::size_t>(angle_count)), sines(static_cast<std::size_t>(angle_count));

@@ -154,7 +154,7 @@ boost::shared_ptr<BasicImage> gaussian_blur_xy(const Image& image, double sigma_
 
 boost::shared_ptr<BasicImage> box_blur_xy(const Image& image, double sigma_x, double sigma_y) {
     if (!(sigma_x >= 0) || !(sigma_y >= 0))
-        throw geometric::Geometricexception("the box deviations must not be negative");
+        throw geometric::Geometricexception(imageutils_messages::kNegativeBoxDeviations);
     const int w = image.width(), h = image.height();
     const int mx = geometric::truncate_to_int(sigma_x + 1.0), my = geometric::truncate_to_int(sigma_y + 1.0);
     BasicImage bordered(h + 2 * my, w + 2 * mx, IMAGE_GRAY, image.x_resolution(), image.y_resolution());
@@ -173,7 +173,7 @@ boost::shared_ptr<BasicImage> box_blur_xy(const Image& image, double sigma_x, do
 }
 
 boost::shared_ptr<BasicImage> smooth_3x3(const Image& image) {
-    if (image.image_type() != IMAGE_GRAY) throw geometric::Geometricexception("the image must be grey");
+    require_grey(image);
     const int w = image.width();
     auto result = new_grey_like(image);
     for_inner_grey_rows(image, *result,
@@ -189,7 +189,7 @@ boost::shared_ptr<BasicImage> smooth_3x3(const Image& image) {
 }
 
 boost::shared_ptr<BasicImage> random_kernel_blur(const Image& image, double size, int seed) {
-    if (!(size >= 0)) throw geometric::Geometricexception("the kernel size must not be negative");
+    if (!(size >= 0)) throw geometric::Geometricexception(imageutils_messages::kNegativeKernelSize);
     const int n = std::max(geometric::truncate_to_int(size), 1);
     // The kernel, drawn row by row; rows run along x in the bordered matrix.
     RandomGenerator draw(0, 1000, seed);

@@ -53,7 +53,7 @@ long long count_differing(const Image& a, const Image& b) {
 
 void require_packed_pair(const Image& image, const Image& other) {
     require_binary(image);
-    if (!packed_at_bit_zero(other)) throw geometric::Geometricexception(kNotBinary);
+    if (!packed_at_bit_zero(other)) throw geometric::Geometricexception(imageutils_messages::kNotBinary);
     require_covering(image, other);
 }
 

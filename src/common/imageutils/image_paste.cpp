@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/image/image.h"
+#include "common/image/image_messages.h"
 #include "common/imageutils/imageutils_internal.h"
 #include "common/imageutils/packed_bits.h"
 #include "geometric/primitives/int_conversion.h"
@@ -38,7 +39,8 @@ Overlap clip(const Image& target, const Image& source, const double offset[2]) {
 
 void require_pasteable(const Image& target, const Image& source) {
     require_rows(target);
-    if (source.image_type() != target.image_type()) throw geometric::Geometricexception(kTypeMismatch);
+    if (source.image_type() != target.image_type())
+        throw geometric::Geometricexception(imageutils_messages::kTypeMismatch);
 }
 
 // Runs paste(target, source) on a copy of the source when the source is the target itself,
@@ -111,7 +113,7 @@ void BasicImage::paste(const Image& source, const double offset[2]) {
 
 void BasicImage::paste_rgb(const Image& source, const double offset[2]) {
     if (pixel_type != IMAGE_GRAY && pixel_type != IMAGE_RGB)
-        throw geometric::Geometricexception("the image must be grey or colour");
+        throw geometric::Geometricexception(image_messages::kNotGreyOrColour);
     paste_with(*this, source, offset, packed::Copy{}, copy_span);
 }
 

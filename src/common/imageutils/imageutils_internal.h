@@ -5,35 +5,36 @@
 
 #include "common/image/geometricexception.h"
 #include "common/image/image.h"
+#include "common/image/image_messages.h"
+#include "common/imageutils/imageutils_messages.h"
 
 namespace common {
 namespace imageutils_internal {
 
-inline constexpr const char* kNotBinary = "the image must be binary";
-inline constexpr const char* kTypeMismatch = "the images must be of one pixel type";
-inline constexpr const char* kSizeMismatch = "the images must be of one size";
-inline constexpr const char* kTooSmall = "the second image is smaller than the first";
-inline constexpr const char* kUnservedType = "the image must be binary, grey or colour";
-
 inline void require_binary(const Image& image) {
-    if (image.image_type() != IMAGE_BINARY) throw geometric::Geometricexception(kNotBinary);
+    if (image.image_type() != IMAGE_BINARY) throw geometric::Geometricexception(imageutils_messages::kNotBinary);
+}
+
+inline void require_grey(const Image& image) {
+    if (image.image_type() != IMAGE_GRAY) throw geometric::Geometricexception(imageutils_messages::kNotGrey);
 }
 
 // Binary, grey or colour: the types whose rows the image class serves.
 inline bool has_rows(ImageType type) { return type == IMAGE_BINARY || type == IMAGE_GRAY || type == IMAGE_RGB; }
 
 inline void require_rows(const Image& image) {
-    if (!has_rows(image.image_type())) throw geometric::Geometricexception(kUnservedType);
+    if (!has_rows(image.image_type())) throw geometric::Geometricexception(image_messages::kNotBinaryGreyOrColour);
 }
 
 // Throws unless other has at least image's rows and columns.
 inline void require_covering(const Image& image, const Image& other) {
     if (other.width() < image.width() || other.height() < image.height())
-        throw geometric::Geometricexception(kTooSmall);
+        throw geometric::Geometricexception(imageutils_messages::kTooSmall);
 }
 
 inline void require_same_size(const Image& a, const Image& b) {
-    if (a.width() != b.width() || a.height() != b.height()) throw geometric::Geometricexception(kSizeMismatch);
+    if (a.width() != b.width() || a.height() != b.height())
+        throw geometric::Geometricexception(imageutils_messages::kSizeMismatch);
 }
 
 // A binary image whose rows begin at bit 0, so that its bytes line up with a library image's.

@@ -18,16 +18,12 @@ using namespace imageutils_internal;
 
 namespace {
 
-void require_grey(const Image& image) {
-    if (image.image_type() != IMAGE_GRAY) throw geometric::Geometricexception("the image must be grey");
-}
-
 // The number of weights of every kernel row: the first row's; throws when a row is shorter.
 template <class Weight>
 std::size_t kernel_columns(const std::vector<std::vector<Weight>>& kernel) {
     const std::size_t columns = kernel.empty() ? 0 : kernel[0].size();
     for (const std::vector<Weight>& row : kernel)
-        if (row.size() < columns) throw geometric::Geometricexception("a row of the kernel is shorter than its first");
+        if (row.size() < columns) throw geometric::Geometricexception(imageutils_messages::kShortMatrixRow);
     return columns;
 }
 

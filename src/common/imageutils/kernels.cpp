@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/image/geometricexception.h"
+#include "common/imageutils/imageutils_messages.h"
 #include "common/imageutils/weighted_sums.h"
 #include "geometric/primitives/int_conversion.h"
 
@@ -14,7 +15,7 @@ namespace common {
 namespace {
 
 void require_positive(double sigma) {
-    if (!(sigma > 0)) throw geometric::Geometricexception("the deviation of a Gaussian kernel must be positive");
+    if (!(sigma > 0)) throw geometric::Geometricexception(imageutils_messages::kGaussianDeviationNotPositive);
 }
 
 // The 2h + 1 weights fast_exp(-(i i) / (2 s s)) * scale for i = -h .. h.
@@ -28,7 +29,7 @@ std::vector<double> gaussian_weights(double s, int h, double scale) {
 std::size_t checked_columns(const Matrix& m) {
     const std::size_t columns = m.empty() ? 0 : m[0].size();
     for (const std::vector<double>& row : m)
-        if (row.size() < columns) throw geometric::Geometricexception("a row of the matrix is shorter than its first");
+        if (row.size() < columns) throw geometric::Geometricexception(imageutils_messages::kShortMatrixRow);
     return columns;
 }
 

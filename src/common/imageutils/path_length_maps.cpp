@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/image/image.h"
+#include "common/image/image_messages.h"
 #include "common/imageutils/imageutils_internal.h"
 
 namespace common {
@@ -31,11 +32,11 @@ std::vector<unsigned char> path_level_table(int a, int b) {
 
 void paint_map(const BasicImage& image, Image& output, int a, int b, bool horizontal) {
     if (image.image_type() != IMAGE_BINARY && image.image_type() != IMAGE_GRAY)
-        throw geometric::Geometricexception("the image must be binary or grey");
+        throw geometric::Geometricexception(imageutils_messages::kNotBinaryOrGrey);
     if (static_cast<long long>(b) < static_cast<long long>(a) - 1)
-        throw geometric::Geometricexception("the maximum path length is below the minimum less one");
+        throw geometric::Geometricexception(imageutils_messages::kPathLengthsCrossed);
     BasicImage* target = dynamic_cast<BasicImage*>(&output);
-    if (target == nullptr) throw "The images you want to swap must be both of type BasicImage.";
+    if (target == nullptr) throw image_messages::kSwapNeedsBasicImages;
 
     const int w = image.width(), h = image.height();
     BasicImage work;

@@ -37,12 +37,13 @@ bool within_ten_degrees(long long along, long long across) {
 
 int trace(const BasicImage& image, const Walk& walk, int min_points, int* y, int* x, int* side_steps, int* path,
           int path_capacity, int* straight) {
-    if (image.image_type() != IMAGE_GRAY) throw geometric::Geometricexception("the image must be grey");
+    require_grey(image);
     if (y == nullptr || x == nullptr || side_steps == nullptr || path == nullptr || straight == nullptr)
-        throw geometric::Geometricexception("the tracer needs its start, counters and path");
+        throw geometric::Geometricexception(imageutils_messages::kTracerArgumentMissing);
     const int w = image.width(), h = image.height();
-    if (*x < 0 || *x >= w || *y < 0 || *y >= h) throw geometric::Geometricexception("the start lies outside the image");
-    if (path_capacity < 1) throw geometric::Geometricexception("the path has no room");
+    if (*x < 0 || *x >= w || *y < 0 || *y >= h)
+        throw geometric::Geometricexception(imageutils_messages::kStartOutsideImage);
+    if (path_capacity < 1) throw geometric::Geometricexception(imageutils_messages::kNoRoomForPath);
 
     const int across_size = walk.horizontal ? h : w;
     auto pixel = [&](int along, int across) {

@@ -94,7 +94,7 @@ void BasicImage::shift(int direction, int amount) {
         case 2: dy = amount; break;
         case 3: dy = -static_cast<long long>(amount); break;
         case 4: return;
-        default: throw "direction: wrong parameter.";
+        default: throw imageutils_messages::kWrongDirection;
     }
     if (!has_rows(pixel_type) || image_width <= 0 || image_height <= 0) return;
     const long long w = image_width, h = image_height;
@@ -132,7 +132,7 @@ void BasicImage::shift(int direction, int amount) {
 }
 
 void BasicImage::multiply(double factor) {
-    if (pixel_type != IMAGE_GRAY) throw geometric::Geometricexception("the image must be grey");
+    require_grey(*this);
     unsigned char table[256];
     for (int b = 0; b < 256; ++b) {
         const double product = b * factor;
@@ -280,12 +280,10 @@ void add_salt_noise(Image& image, int percent) {
 void horizontal_and_vertical_projection(const Image& image, std::vector<int>& row_counts,
                                         std::vector<int>& column_counts) {
     const BasicImage* basic = dynamic_cast<const BasicImage*>(&image);
-    if (basic == nullptr)
-        throw "Function horizontal_and_vertical_projection does not work for now on image of type different from "
-              "BasicImage.";
+    if (basic == nullptr) throw imageutils_messages::kProjectionNeedsBasicImage;
     const ImageType type = basic->image_type();
     if (type != IMAGE_BINARY && type != IMAGE_GRAY)
-        throw geometric::Geometricexception("the image must be binary or grey");
+        throw geometric::Geometricexception(imageutils_messages::kNotBinaryOrGrey);
     const int w = basic->width(), h = basic->height();
     row_counts.assign(static_cast<std::size_t>(std::max(h, 0)), 0);
     if (type == IMAGE_BINARY) {

@@ -29,7 +29,7 @@ std::vector<int> strip_sizes(int length, int n) {
 }
 
 void require_strips(const BasicImage& image, int n) {
-    if (n < 1) throw geometric::Geometricexception("the strip count must be at least 1");
+    if (n < 1) throw geometric::Geometricexception(imageutils_messages::kStripCountBelowOne);
     require_rows(image);
 }
 
@@ -87,7 +87,7 @@ boost::shared_ptr<BasicImage> rotate_quarter_turns(const Image& source, int code
 namespace {
 
 void require_run_length(const BasicImage& image, int n) {
-    if (n < 1) throw geometric::Geometricexception("the run length must be at least 1");
+    if (n < 1) throw geometric::Geometricexception(imageutils_messages::kRunLengthBelowOne);
     require_binary(image);
 }
 

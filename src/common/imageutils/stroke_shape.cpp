@@ -58,7 +58,7 @@ boost::shared_ptr<BasicImage> smooth_binary_edges(const Image& image) {
     BasicImage grey;
     if (image.image_type() == IMAGE_BINARY) grey.assign_gray_from_binary(image);
     else if (image.image_type() == IMAGE_GRAY) grey.assign(image);
-    else throw geometric::Geometricexception("the image must be binary or grey");
+    else throw geometric::Geometricexception(imageutils_messages::kNotBinaryOrGrey);
     const int w = grey.width();
     auto result =
         boost::make_shared<BasicImage>(grey.height(), w, IMAGE_GRAY, image.x_resolution(), image.y_resolution());
