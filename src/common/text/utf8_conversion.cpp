@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <iostream>
 
+#include "common/text/text_messages.h"
+
 namespace common {
 namespace {
-
-const char* const kDecodeFailure = "The string you want to decode does not fit with utf8 norm";
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -46,9 +46,9 @@ void report_malformed_output(const WideString& text, const std::string& out) {
     std::string input;
     append_units(text, input);
     std::ostream& os = std::cout;
-    os << "error in encode_utf8 with text: " << input << std::endl;
+    os << text_messages::kEncodeReportHeading << input << std::endl;
     for (const WideChar unit : text) os << static_cast<unsigned>(unit) << std::endl;
-    os << "----------" << std::endl;
+    os << text_messages::kEncodeReportSeparator << std::endl;
     for (const char c : out) os << static_cast<unsigned>(static_cast<unsigned char>(c)) << std::endl;
 }
 
@@ -88,7 +88,7 @@ void decode_utf8(const std::string& text, WideString& out) {
         WideChar unit = 0;
         const std::size_t remaining = std::min<std::size_t>(text.size() - position, 4);
         const int consumed = decode_utf8_char(text.data() + position, unit, remaining);
-        if (consumed == 0) throw std::string(kDecodeFailure);
+        if (consumed == 0) throw std::string(text_messages::kMalformedUtf8);
         out += unit;
         position += static_cast<std::size_t>(consumed);
     }
@@ -132,10 +132,10 @@ std::string encode_utf8(const WideString& text) {
 std::string encode_utf8(WideChar unit) { return encode_utf8(WideString(1, unit)); }
 
 WideChar utf8_to_code_point(const char* begin, const char* end) {
-    if (begin == end) throw "trying to converting a string from utf-8 to raw unicode - but string is empty";
+    if (begin == end) throw text_messages::kEmptyUtf8Character;
     WideChar unit = 0;
     if (decode_utf8_char(begin, unit, static_cast<std::size_t>(end - begin)) == 0)
-        throw "trying to converting a string from utf-8 to raw unicode - but string is not proper utf-8";
+        throw text_messages::kMalformedUtf8Character;
     return unit;
 }
 

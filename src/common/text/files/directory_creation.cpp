@@ -3,6 +3,7 @@
 #include <boost/filesystem/operations.hpp>
 #include <string>
 
+#include "common/text/text_messages.h"
 #include "platform/mutex.h"
 
 namespace common {
@@ -16,19 +17,17 @@ platform::Mutex& creation_mutex() {
     return mutex;
 }
 
-std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
-
 }  // namespace
 
 void create_directories_recursively(const fs::path& folder) {
     if (folder.empty() || fs::exists(folder)) return;
     const fs::path parent = folder.parent_path();
-    if (parent == folder) throw "could not create: " + quoted(folder) + " root does not exist";
+    if (parent == folder) throw text_messages::creation_root_missing(folder.string());
     if (!fs::exists(parent)) {
         try {
             create_directories_recursively(parent);
         } catch (const std::string& failure) {
-            throw "while creating: " + quoted(folder) + "\n" + failure;
+            throw text_messages::creation_failed_below(folder.string(), failure);
         }
     }
     const platform::MutexLock lock(creation_mutex());
@@ -36,7 +35,7 @@ void create_directories_recursively(const fs::path& folder) {
     try {
         fs::create_directory(folder);
     } catch (const fs::filesystem_error& error) {
-        throw "error while creating directory " + folder.string() + "\n" + error.what();
+        throw text_messages::directory_not_created(folder.string(), error.what());
     }
 }
 
@@ -49,7 +48,7 @@ fs::path uniquify_filename(const fs::path& path) {
         const fs::path candidate = parent / (stem + "." + std::to_string(n) + extension);
         if (!fs::exists(candidate)) return candidate;
     }
-    throw "could not uniquify " + path.string() + " too many files already";
+    throw text_messages::too_many_files(path.string());
 }
 
 }  // namespace common

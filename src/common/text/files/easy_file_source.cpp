@@ -6,6 +6,8 @@
 #include <boost/make_shared.hpp>
 #include <string>
 
+#include "common/text/text_messages.h"
+
 namespace common {
 
 namespace fs = boost::filesystem;
@@ -28,13 +30,13 @@ std::FILE* open_file(const fs::path& path, const char* mode) {
 easy_file_source<char>::easy_file_source(const fs::path& path, std::ios_base::openmode mode) { open(path, mode); }
 
 void easy_file_source<char>::open(const fs::path& path, std::ios_base::openmode mode) {
-    if (mode & std::ios_base::out) throw "ifstream can not be used to write files, please use ofstream instead.";
+    if (mode & std::ios_base::out) throw text_messages::kSourceOpenedForWriting;
     const char* mode_text = (mode & std::ios_base::binary) ? "rb" : "r";
     const fs::path absolute = fs::absolute(path, fs::initial_path());
     const auto opened = boost::make_shared<FileAutoClose>();
     opened->file = open_file(absolute, mode_text);
     file_ = opened;
-    if (file_->file == nullptr) throw "creation of easy_file_sink failed for file: " + absolute.string();
+    if (file_->file == nullptr) throw text_messages::file_not_opened(absolute.string());
 }
 
 std::streamsize easy_file_source<char>::read(char* buffer, std::streamsize count) {

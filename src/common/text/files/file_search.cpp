@@ -4,6 +4,7 @@
 
 #include "common/text/files/file_search_internal.h"
 #include "common/text/files/system_queries.h"
+#include "common/text/text_messages.h"
 
 namespace common {
 
@@ -33,7 +34,7 @@ fs::path get_compile_dir(const fs::path& start, const fs::path& stop) {
         found = folder;
         return true;
     });
-    if (!ok) throw "error in get_compile_dir, directory not found";
+    if (!ok) throw text_messages::kCompileDirectoryNotFound;
     return found;
 }
 
@@ -51,7 +52,7 @@ fs::path find_project_root(const std::string& name, const fs::path& start, const
         }
         return true;
     });
-    if (!ok) throw std::string("error, could not find root of ") + name;
+    if (!ok) throw text_messages::project_root_not_found(name);
     return found;
 }
 
@@ -62,9 +63,7 @@ fs::path search_file_upwards(const fs::path& file, const fs::path& start, const 
         found = folder / file;
         return true;
     });
-    if (!ok)
-        throw "error in search_file_upwards : file not found \n" + std::string("File = ") + file.string() +
-            " search path = " + start.string();
+    if (!ok) throw text_messages::file_not_found_upwards(file.string(), start.string());
     return found;
 }
 
@@ -72,7 +71,7 @@ fs::path root_of_common(const fs::path& start, const fs::path& stop) {
     try {
         return search_file_upwards("loomwork.root", start, stop);
     } catch (...) {
-        throw "error, could not find root of common";
+        throw text_messages::kCommonRootNotFound;
     }
 }
 
@@ -108,11 +107,11 @@ fs::path search_file_in_search_path(const fs::path& file, const std::vector<fs::
             if (has_alternative && fs::exists(base / alternative)) return base / alternative;
         }
     }
-    std::string message = "error while searching for file in search path \n";
-    message += "File = " + file.string() + " search path = ";
-    for (const fs::path& folder : folders) message += folder.string() + " ";
-    if (has_alternative) message += "\nnote that the filename " + alternative.string() + " was also searched.";
-    throw message;
+    std::vector<std::string> searched;
+    for (const fs::path& folder : folders) searched.push_back(folder.string());
+    const std::string alternative_name = alternative.string();
+    throw text_messages::file_not_in_search_path(file.string(), searched,
+                                                 has_alternative ? &alternative_name : nullptr);
 }
 
 }  // namespace common

@@ -2,6 +2,8 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include "common/text/text_messages.h"
+
 namespace common {
 
 namespace fs = boost::filesystem;
@@ -14,7 +16,7 @@ bool ProjectDirectoryRegistry::add(const std::string& name, const fs::path& fold
 fs::path ProjectDirectoryRegistry::folder_of(const std::string& name) const {
     const platform::MutexLock lock(mutex_);
     const auto entry = folders_.find(name);
-    if (entry == folders_.end()) throw "The roor directory of the project " + name + " , has not been initialized";
+    if (entry == folders_.end()) throw text_messages::project_not_registered(name);
     return entry->second;
 }
 
@@ -41,7 +43,7 @@ fs::path resource_directory(const std::string& name) {
     if (fs::exists(own)) return own;
     const fs::path shared = root / "resources";
     if (fs::exists(shared)) return shared;
-    throw "The resource directory of the project " + name + " was not found in location " + root.string();
+    throw text_messages::resource_directory_not_found(name, root.string());
 }
 
 fs::path test_data_directory(const std::string& name) { return project_root_registry().folder_of(name) / "test_datas"; }

@@ -5,13 +5,15 @@
 #include FT_TRUETYPE_TABLES_H
 #include <string>
 
+#include "common/text/text_messages.h"
+
 namespace common {
 namespace {
 
 template <typename Table>
 const Table& sfnt_table(FT_Face face, FT_Sfnt_Tag tag, const char* name) {
     const void* table = FT_Get_Sfnt_Table(face, tag);
-    if (table == nullptr) throw std::string("error in free type library: \nthe font has no ") + name + " table";
+    if (table == nullptr) throw text_messages::font_table_missing(name);
     return *static_cast<const Table*>(table);
 }
 
@@ -38,22 +40,16 @@ void FaceInfo::load_face(const RegisteredFont& record, std::uint32_t points, int
     const std::string path = record.path.string();
     FT_Face face = nullptr;
     const FT_Error opened = FT_New_Face(library_->handle(), path.c_str(), record.face_index, &face);
-    if (opened == FT_Err_Unknown_File_Format)
-        throw "error in file " + path +
-            "\nerror in free type library: \nthe font file could be opened and read, but it appearsthat its font "
-            "format is unsupported";
-    if (opened != 0)
-        throw "error in file " + path +
-            "\nerror in free type library: \nthe font file could not be opened or read, or is simply broken \nnote "
-            "that we do not support unicode path names on windows";
+    if (opened == FT_Err_Unknown_File_Format) throw text_messages::font_format_unsupported(path);
+    if (opened != 0) throw text_messages::font_file_unreadable(path);
     if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(points) * 64, static_cast<FT_UInt>(dots_per_inch),
                          static_cast<FT_UInt>(dots_per_inch)) != 0) {
         FT_Done_Face(face);
-        throw "error in free type library: \nproblem setting font size";
+        throw text_messages::kFontSizeNotSet;
     }
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
         FT_Done_Face(face);
-        throw "error in free type library: \nproblem selecting unicode char map \nfont name: " + path;
+        throw text_messages::unicode_charmap_not_selected(path);
     }
     face_ = face;
 }

@@ -3,10 +3,12 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "common/text/text_messages.h"
+
 namespace common {
 
 FreeTypeLibrary::FreeTypeLibrary() : library_(nullptr) {
-    if (FT_Init_FreeType(&library_) != 0) throw "error while initializing free-type library";
+    if (FT_Init_FreeType(&library_) != 0) throw text_messages::kFreeTypeNotInitialised;
 }
 
 FreeTypeLibrary::~FreeTypeLibrary() { FT_Done_FreeType(library_); }

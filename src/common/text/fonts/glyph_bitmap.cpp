@@ -6,11 +6,15 @@
 #include <iostream>
 #include <string>
 
+#include "common/text/text_messages.h"
+
 namespace common {
 namespace glyph_bitmap {
 namespace {
 
-void report_conversion_error(FT_Error error) { std::cout << "error in freetype: " << error << std::endl; }
+void report_conversion_error(FT_Error error) {
+    std::cout << text_messages::kBitmapConversionReport << error << std::endl;
+}
 
 }  // namespace
 
@@ -29,13 +33,13 @@ FT_Matrix sample_matrix(double angle, bool oblique) {
 
 void load_glyph(FT_Face face, std::uint32_t glyph) {
     const FT_Error error = FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT);
-    if (error != 0) throw "error in FT_Load_Glyph, code=" + std::to_string(error);
+    if (error != 0) throw text_messages::glyph_not_loaded(error);
 }
 
 RenderedGlyph::RenderedGlyph(FT_GlyphSlot slot, const FT_Matrix& matrix)
     : glyph_(nullptr), bitmap_(nullptr), left_(0), top_(0) {
     const FT_Error copied = FT_Get_Glyph(slot, &glyph_);
-    if (copied != 0) throw "error in FT_Get_Glyph, code=" + std::to_string(copied);
+    if (copied != 0) throw text_messages::glyph_not_copied(copied);
 
     if (glyph_->format == FT_GLYPH_FORMAT_OUTLINE) {
         if (reinterpret_cast<FT_OutlineGlyph>(glyph_)->outline.n_points == 0) return;

@@ -5,6 +5,7 @@
 
 #include "common/text/fonts/glyph_layout_engine.h"
 #include "common/text/fonts/sample_from_fonts_extractor.h"
+#include "common/text/text_messages.h"
 #include "common/text/unicode/arabic_presentation_forms.h"
 #include "common/text/unicode/arabic_shaping.h"
 #include "common/text/unicode/character_classes.h"
@@ -77,8 +78,7 @@ std::uint32_t SampleFromFontsExtractor::find_glyph(WideChar c, std::uint32_t poi
     std::uint32_t sequence[1] = {c};
     const FT_UInt glyph = FT_Get_Char_Index(face, c);
     if (substitution.map_characters(sequence, sequence + 1) != sequence) {
-        if (sequence[0] != glyph)
-            throw u"error in font : " + font_key + u" problem while retrieving glyph of " + WideString(1, c);
+        if (sequence[0] != glyph) throw text_messages::glyph_mapping_differs(font_key, c);
     } else {
         sequence[0] = glyph;
     }

@@ -1,12 +1,14 @@
 #include "common/text/fonts/glyph_layout_engine.h"
 
+#include "common/text/text_messages.h"
+
 namespace common {
 
 GlyphLayoutEngine::~GlyphLayoutEngine() = default;
 
 void GlyphLayoutEngine::layout(GlyphRun&, const WideString&, std::uint32_t, bool, SampleFromFontsExtractor&,
                                const WideString&, int, int) {
-    throw "Default GlyphLayoutEngine is not implementing the glyph layout. An actual engine must be instantiated.";
+    throw text_messages::kNoLayoutEngine;
 }
 
 GlyphLayoutEngine& default_layout_engine() {

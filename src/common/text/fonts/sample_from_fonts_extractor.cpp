@@ -6,6 +6,7 @@
 #include <boost/make_shared.hpp>
 #include <functional>
 
+#include "common/text/text_messages.h"
 #include "common/text/utf8_conversion.h"
 
 namespace fs = boost::filesystem;
@@ -62,7 +63,7 @@ bool SampleFromFontsExtractor::is_registered(const WideString& key) const { retu
 int SampleFromFontsExtractor::count_font_faces(const fs::path& path) {
     FT_Face face = nullptr;
     if (FT_New_Face(library_->handle(), path.string().c_str(), 0, &face) != 0)
-        throw "Could not load the font: " + path.string();
+        throw text_messages::font_not_loaded(path.string());
     const int count = static_cast<int>(face->num_faces);
     FT_Done_Face(face);
     return count;

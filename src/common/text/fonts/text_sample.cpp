@@ -8,6 +8,7 @@
 #include "common/text/files/project_directory_registry.h"
 #include "common/text/files/system_queries.h"
 #include "common/text/fonts/text_sample_internal.h"
+#include "common/text/text_messages.h"
 #include "common/text/utf8_conversion.h"
 #include "platform/mutex.h"
 
@@ -36,8 +37,7 @@ fs::path candidate(MakePath make_path) {
 
 void check_target(const Image& target) {
     const ImageType type = target.image_type();
-    if (type != IMAGE_BINARY && type != IMAGE_GRAY && type != IMAGE_RGB)
-        throw "render_text_sample: the target must be a binary, grey or colour image";
+    if (type != IMAGE_BINARY && type != IMAGE_GRAY && type != IMAGE_RGB) throw text_messages::kTextSampleTarget;
 }
 
 std::vector<fs::path> system_serif_fonts() {
@@ -55,7 +55,7 @@ fs::path default_font_path(const std::vector<fs::path>& system_fonts) {
         candidate([] { return resource_directory("Voxtrel") / "thai_fonts" / "Macos_Library" / "Arial Unicode.ttf"; }));
     for (const fs::path& path : candidates)
         if (!path.empty() && present(path)) return path;
-    throw "error : could not find times.tff. searched current dir, root of common and C:/Windows/Fonts";
+    throw text_messages::kDefaultFontNotFound;
 }
 
 void render_into(SampleFromFontsExtractor& fonts, const WideString& font_key, Image& target,

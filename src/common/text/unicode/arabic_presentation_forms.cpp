@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/text/text_messages.h"
 #include "common/text/unicode/character_table_data.h"
 
 namespace common {
@@ -38,14 +39,13 @@ void ArabicPresentationForms::add_forms(const WideChar* row, int letter_count) {
 
 int ArabicPresentationForms::arabic_presentation_form(WideChar c) const {
     const auto entry = forms_.find(c);
-    if (entry == forms_.end())
-        throw "error, arabic character without a presentation form (" + std::to_string(static_cast<unsigned>(c)) + ")";
+    if (entry == forms_.end()) throw text_messages::no_presentation_form(static_cast<unsigned>(c));
     return entry->second.second;
 }
 
 WideString ArabicPresentationForms::arabic_base_letter(WideChar c) const {
     const auto entry = forms_.find(c);
-    if (entry == forms_.end()) throw "error, not a presentation character";
+    if (entry == forms_.end()) throw text_messages::kNotPresentationCharacter;
     return entry->second.first;
 }
 

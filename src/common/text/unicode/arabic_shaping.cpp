@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/text/text_messages.h"
 #include "common/text/unicode/arabic_presentation_forms.h"
 #include "common/text/unicode/character_table_data.h"
 #include "common/text/utf8_conversion.h"
@@ -87,7 +88,7 @@ bool is_arabic_diacritic(WideChar c) {
 
 void check_arabic_diacritic(WideChar c) {
     if ((c >= 0xFE70 && c <= 0xFEDF) || (c >= 0x064B && c <= 0x0652)) return;
-    throw "trying to convert to presentation from B an arabic diacritic that is not supported " + encode_utf8(c);
+    throw text_messages::unsupported_arabic_diacritic(encode_utf8(c));
 }
 
 bool has_arabic_forms(WideChar c) { return is_dual_joining(c); }

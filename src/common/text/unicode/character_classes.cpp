@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "common/text/text_messages.h"
 #include "common/text/unicode/arabic_shaping.h"
 #include "common/text/utf8_conversion.h"
 
@@ -237,8 +238,7 @@ bool check_special_char_consistency(const WideString& text, std::ostream* report
         if (report != nullptr) {
             const std::size_t first = i > 0 ? i - 1 : i;
             const std::size_t end = last ? i + 1 : i + 2;
-            *report << "found an error while checking for special charconsistency : "
-                    << encode_utf8(text.substr(first, end - first)) << '\n';
+            *report << text_messages::kSpecialCharReport << encode_utf8(text.substr(first, end - first)) << '\n';
             report->flush();
         }
         return false;

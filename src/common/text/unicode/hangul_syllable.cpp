@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/text/text_messages.h"
+
 namespace common {
 namespace {
 
@@ -24,8 +26,7 @@ HangulSyllable::HangulSyllable(std::int32_t initial_index, std::int16_t medial_i
     : initial(initial_index), medial(medial_index), final(final_index) {}
 
 HangulSyllable::HangulSyllable(WideChar syllable) {
-    if (!is_syllable(syllable))
-        throw "error, not a hangul syllable (" + std::to_string(static_cast<unsigned>(syllable)) + ")";
+    if (!is_syllable(syllable)) throw text_messages::not_hangul_syllable(static_cast<unsigned>(syllable));
     const int s = syllable - kFirstSyllable;
     initial = s / (kMedialCount * kFinalCount);
     const int r = s - kMedialCount * kFinalCount * initial;

@@ -2,6 +2,7 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include "common/text/text_messages.h"
 #include "common/text/unicode/character_classes.h"
 #include "common/text/utf8_conversion.h"
 
@@ -77,8 +78,7 @@ std::vector<RotatedChar> parse_rotated_text(const WideString& text) {
     while (p < text.size()) {
         if (text.compare(p, kOpening.size(), kOpening) == 0) {
             const std::size_t at = p + kOpening.size();
-            if (at + 1 >= text.size() || text[at + 1] != u')')
-                throw u"error : unmatched parenthesis while reading string : " + text;
+            if (at + 1 >= text.size() || text[at + 1] != u')') throw text_messages::unmatched_parenthesis(text);
             result.push_back({text[at], true});
             p = at + 2;
         } else {

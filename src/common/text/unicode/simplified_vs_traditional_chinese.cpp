@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/text/files/file_search.h"
+#include "common/text/text_messages.h"
 #include "common/text/unicode/character_classes.h"
 #include "common/text/unicode/character_list_lines.h"
 #include "platform/mutex.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr WideChar kArrow = 0x21D2;
 
 [[noreturn]] void format_error(int line_number, const char* message) {
-    throw "error line: " + std::to_string(line_number) + "\n" + message;
+    throw text_messages::list_line_error(line_number, message);
 }
 
 bool is_blank(WideChar c) { return c == u'\t' || c == u' '; }
@@ -44,20 +45,19 @@ void SimplifiedVsTraditionalChinese::load_pairs(const boost::filesystem::path& p
         WideChar simplified = 0;
         for (std::size_t i = 0; i < line.size(); ++i) {
             const WideChar c = line[i];
-            if (is_blank(c)) format_error(number, "wrong space or tab found");
+            if (is_blank(c)) format_error(number, text_messages::kBlankInList);
             if (i + 1 < line.size() && line[i + 1] == kArrow) {
-                if (!expecting_simplified) format_error(number, "not expecting simplified chinese char");
-                if (!is_cjk_ideograph(c))
-                    format_error(number, "expecting simplified chinese char but got something else");
+                if (!expecting_simplified) format_error(number, text_messages::kSimplifiedNotExpected);
+                if (!is_cjk_ideograph(c)) format_error(number, text_messages::kSimplifiedNotIdeograph);
                 simplified = c;
                 expecting_simplified = false;
             } else if (expecting_simplified) {
                 if (c == u'\n' || is_ascii_digit(c)) continue;
-                if (c != u',') format_error(number, "expecting simplified chinese char, no => found");
+                if (c != u',') format_error(number, text_messages::kArrowMissing);
                 expecting_simplified = false;
             } else {
                 if (c == kArrow || is_ascii_digit(c)) continue;
-                if (!is_cjk_ideograph(c)) format_error(number, "expecting traditional char");
+                if (!is_cjk_ideograph(c)) format_error(number, text_messages::kTraditionalNotIdeograph);
                 if (!same && c == simplified) {
                     simplified_to_traditional.erase(simplified);
                     traditional_to_simplified.erase(simplified);
@@ -75,8 +75,8 @@ void SimplifiedVsTraditionalChinese::load_pairs(const boost::filesystem::path& p
 void SimplifiedVsTraditionalChinese::load_both(const boost::filesystem::path& path) {
     for_each_list_line(path, true, [this](const WideString& line, int number) {
         for (const WideChar c : line) {
-            if (is_blank(c)) format_error(number, "wrong space or tab found");
-            if (!is_cjk_ideograph(c)) format_error(number, "expecting chinese char");
+            if (is_blank(c)) format_error(number, text_messages::kBlankInList);
+            if (!is_cjk_ideograph(c)) format_error(number, text_messages::kNotIdeograph);
             simplified_to_traditional.erase(c);
             traditional_to_simplified.erase(c);
         }
@@ -90,10 +90,10 @@ void SimplifiedVsTraditionalChinese::load_grouped(const boost::filesystem::path&
         for (const WideChar c : line) {
             if (is_blank(c)) continue;
             if (c == u'(') {
-                if (in_group) format_error(number, "wrong ( found");
+                if (in_group) format_error(number, text_messages::kOpeningInGroup);
                 in_group = true;
             } else if (c == u')') {
-                if (!in_group) format_error(number, "wrong ) found");
+                if (!in_group) format_error(number, text_messages::kClosingOutsideGroup);
                 in_group = false;
             } else if (!in_group) {
                 simplified_to_traditional[c] = 0;
