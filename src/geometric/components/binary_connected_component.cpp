@@ -6,6 +6,7 @@
 #include "common/image/binary_image_operator.h"
 #include "common/image/bit_tables.h"
 #include "common/image/geometricexception.h"
+#include "geometric/components/components_messages.h"
 
 namespace geometric {
 
@@ -171,14 +172,14 @@ bool visit_clipped_runs(const Element* c, const common::Image& binary, const cha
 }  // namespace
 
 bool BinaryConnectedComponent::is_thick_blob(const common::Image& picture) const {
-    return visit_clipped_runs(this, picture, "blobs are compared with a binary image",
+    return visit_clipped_runs(this, picture, components_messages::kComparedWithBinary,
                               [](const unsigned char* row, int first, int last) {
         return BinaryImageOperator::check_black_run(row, first, last - first + 1);
     });
 }
 
 void BinaryConnectedComponent::draw_bits(common::BasicImage& binary, bool set) const {
-    visit_clipped_runs(this, binary, "blobs are drawn into a binary image",
+    visit_clipped_runs(this, binary, components_messages::kDrawnIntoBinary,
                        [set](unsigned char* row, int first, int last) {
         for (int x = first; x <= last; ++x) {
             const unsigned char mask = common::bits::kSetMask[x & 7];
@@ -194,7 +195,7 @@ void BinaryConnectedComponent::draw_blob_image(common::BasicImage& binary) const
 void BinaryConnectedComponent::undraw_blob_image(common::BasicImage& binary) const { draw_bits(binary, false); }
 
 void BinaryConnectedComponent::draw_blob_image(common::BasicImage& grey, int value, int scale) const {
-    if (grey.image_type() != common::IMAGE_GRAY) throw Geometricexception("blobs are painted into a grey image");
+    if (grey.image_type() != common::IMAGE_GRAY) throw Geometricexception(components_messages::kPaintedIntoGrey);
     if (scale <= 0) return;
     const long long height = grey.height();
     const long long width = grey.width();

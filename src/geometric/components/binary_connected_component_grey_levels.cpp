@@ -6,6 +6,7 @@
 #include "common/image/binary_image_operator.h"
 #include "common/image/geometricexception.h"
 #include "geometric/components/binary_connected_component.h"
+#include "geometric/components/components_messages.h"
 
 namespace geometric {
 
@@ -20,14 +21,14 @@ void visit_pixels(const BinaryConnectedComponent* c, const common::Image& binary
     const int width = binary.width();
     if (binary.image_type() != common::IMAGE_BINARY || dilated.image_type() != common::IMAGE_BINARY ||
         grey.image_type() != common::IMAGE_GRAY)
-        throw Geometricexception("grey levels need binary, dilated binary and grey pages");
+        throw Geometricexception(components_messages::kGreyLevelPageTypes);
     if (dilated.height() < height || dilated.width() < width || dilated.bytes_per_line() < binary.bytes_per_line() ||
         grey.height() < height || grey.width() != width)
-        throw Geometricexception("the dilated and grey pages must match the binary page");
+        throw Geometricexception(components_messages::kGreyLevelPagesDiffer);
     for (const BinaryConnectedComponent* e = c; e != nullptr; e = e->next) {
         for (const BinaryStroke::RunAtRow& r : e->stroke.runs) {
             if (r.second < 0 || r.second >= height || r.first->first < 0 || r.first->last >= width)
-                throw Geometricexception("the binary page does not cover the blob");
+                throw Geometricexception(components_messages::kBlobOutsideBinary);
         }
     }
     for (const BinaryConnectedComponent* e = c; e != nullptr; e = e->next) {

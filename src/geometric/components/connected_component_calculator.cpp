@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/image/geometricexception.h"
+#include "geometric/components/components_messages.h"
 
 namespace geometric {
 
@@ -23,7 +24,7 @@ BinaryConnectedComponent* ConnectedComponentCalculator::new_element(const Binary
 
 void ConnectedComponentCalculator::formulate_connected_components(const common::Image& page) {
     if (page.height() > 0 && page.image_type() != common::IMAGE_BINARY && page.image_type() != common::IMAGE_GRAY)
-        throw Geometricexception("runs need a binary or grey page");
+        throw Geometricexception(components_messages::kRunsNeedBinaryOrGrey);
 
     release();
     try {
@@ -262,7 +263,7 @@ int ConnectedComponentCalculator::calculate_largest_blob_bounding_box(const std:
                                                                       const std::vector<int>& ys, Geobox<int>& box,
                                                                       std::vector<int>& out_xs,
                                                                       std::vector<int>& out_ys) {
-    if (xs.size() != ys.size()) throw Geometricexception("the point lists differ in length");
+    if (xs.size() != ys.size()) throw Geometricexception(components_messages::kPointListsDiffer);
     if (xs.empty()) return 0;
     const auto [min_x, max_x] = std::minmax_element(xs.begin(), xs.end());
     const auto [min_y, max_y] = std::minmax_element(ys.begin(), ys.end());
@@ -270,7 +271,7 @@ int ConnectedComponentCalculator::calculate_largest_blob_bounding_box(const std:
     const int top = *min_y;
     const std::int64_t rows = static_cast<std::int64_t>(*max_y) - top + 1;
     const std::int64_t columns = static_cast<std::int64_t>(*max_x) - left + 1;
-    if (rows > INT_MAX || columns > INT_MAX) throw Geometricexception("the points span more than an image holds");
+    if (rows > INT_MAX || columns > INT_MAX) throw Geometricexception(components_messages::kPointsSpanTooFar);
     common::BasicImage points(static_cast<int>(rows), static_cast<int>(columns), common::IMAGE_GRAY);
     const int width = points.width();
     unsigned char* pixels = points.data();

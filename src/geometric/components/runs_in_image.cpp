@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/image/geometricexception.h"
+#include "geometric/components/components_messages.h"
 
 namespace geometric {
 
@@ -14,7 +15,7 @@ RunsInImage::RunsInImage(const common::Image& image) {
     if (height <= 0) return;
     const common::ImageType type = image.image_type();
     if (type != common::IMAGE_BINARY && type != common::IMAGE_GRAY)
-        throw Geometricexception("runs need a binary or grey page");
+        throw Geometricexception(components_messages::kRunsNeedBinaryOrGrey);
     lines.reserve(static_cast<std::size_t>(height));
     RunsInLine working;
     const int start_bit = type == common::IMAGE_BINARY ? image.bit_offset() : 0;

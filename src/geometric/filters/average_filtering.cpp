@@ -8,6 +8,7 @@
 
 #include "common/image/geometricexception.h"
 #include "geometric/filters/box_filter.h"
+#include "geometric/filters/filters_messages.h"
 #include "geometric/filters/grey_pixels.h"
 #include "geometric/filters/mirrored_rows.h"
 #include "geometric/filters/window_sums.h"
@@ -18,8 +19,7 @@ namespace {
 // The checked input of an image-level form, with the clamped window.
 struct Filtering {
     Filtering(const common::Image& in, int kw_, int kh_) : width(in.width()), height(in.height()) {
-        if (in.image_type() != common::IMAGE_GRAY)
-            throw Geometricexception("AverageFiltering works on grey images only");
+        if (in.image_type() != common::IMAGE_GRAY) throw Geometricexception(filters_messages::kAverageNeedsGrey);
         kw = std::max(1, std::min(kw_, 2 * width - 1));
         kh = std::max(1, std::min(kh_, 2 * height - 1));
         hx = kw / 2;

@@ -13,6 +13,7 @@
 #endif
 
 #include "common/image/geometricexception.h"
+#include "geometric/filters/filters_messages.h"
 #include "geometric/filters/grey_pixels.h"
 
 namespace geometric {
@@ -496,10 +497,8 @@ void CannyEdgeDetector::perform_edge_detect(int low, int high, const common::Ima
 
 void CannyEdgeDetector::perform_edge_detect(int low, int high, const common::Image& grey, common::BasicImage& edges,
                                             CannyAllocate allocate, CannyRelease release) {
-    if (grey.image_type() != common::IMAGE_GRAY)
-        throw Geometricexception("CannyEdgeDetector works on grey images only");
-    if (allocate == nullptr || release == nullptr)
-        throw Geometricexception("CannyEdgeDetector needs allocation functions");
+    if (grey.image_type() != common::IMAGE_GRAY) throw Geometricexception(filters_messages::kCannyNeedsGrey);
+    if (allocate == nullptr || release == nullptr) throw Geometricexception(filters_messages::kCannyNeedsAllocation);
     const int width = grey.width();
     const int height = grey.height();
     if (width <= 0 || height <= 0) {

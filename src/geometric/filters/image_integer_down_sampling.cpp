@@ -10,6 +10,7 @@
 
 #include "common/image/geometricexception.h"
 #include "common/image/kernel_path.h"
+#include "geometric/filters/filters_messages.h"
 
 namespace geometric {
 namespace {
@@ -26,11 +27,11 @@ struct ShapeAccess : common::BasicImage {
 };
 
 void require_grey(const common::Image& input) {
-    if (input.image_type() != common::IMAGE_GRAY) throw Geometricexception("the down-sampling needs a grey image");
+    if (input.image_type() != common::IMAGE_GRAY) throw Geometricexception(filters_messages::kDownSamplingNeedsGrey);
 }
 
 void require_factor(int n) {
-    if (n < 1) throw Geometricexception("the down-sampling factor must be at least 1");
+    if (n < 1) throw Geometricexception(filters_messages::kDownSamplingFactorBelowOne);
 }
 
 bool same_pixels(const common::Image& input, const common::BasicImage& output) {

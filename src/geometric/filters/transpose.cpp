@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/image/geometricexception.h"
+#include "geometric/filters/filters_messages.h"
 
 namespace geometric {
 namespace {
@@ -38,7 +39,7 @@ void transpose_pixels(const common::Image& in, common::BasicImage& out) {
 void Transpose::perform_transpose(const common::Image& in, common::BasicImage& out) {
     const common::ImageType type = in.image_type();
     if (type != common::IMAGE_GRAY && type != common::IMAGE_RGB)
-        throw Geometricexception("Transpose works on grey and colour images only");
+        throw Geometricexception(filters_messages::kTransposeNeedsGreyOrColour);
     std::unique_ptr<common::BasicImage> copy;
     if (out.data() != nullptr && out.data() == in.row(0)) copy.reset(new common::BasicImage(in));
     const common::Image& source = copy ? *copy : in;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/image/geometricexception.h"
+#include "geometric/filters/filters_messages.h"
 
 namespace geometric {
 namespace {
@@ -30,8 +31,8 @@ void filter_inner_pixels(const common::Image& in, common::BasicImage& out, int w
 }  // namespace
 
 void WeightedFiltering::perform_filtering_3_by_3(const common::Image& in, common::BasicImage& out, int weight) {
-    if (in.image_type() != common::IMAGE_GRAY) throw Geometricexception("WeightedFiltering works on grey images only");
-    if (weight == -8) throw Geometricexception("WeightedFiltering needs a weight other than -8");
+    if (in.image_type() != common::IMAGE_GRAY) throw Geometricexception(filters_messages::kWeightedNeedsGrey);
+    if (weight == -8) throw Geometricexception(filters_messages::kWeightMinusEight);
     std::unique_ptr<common::BasicImage> copy;
     if (out.data() != nullptr && out.data() == in.row(0)) copy.reset(new common::BasicImage(in));
     const common::Image& source = copy ? *copy : in;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/image/geometricexception.h"
+#include "geometric/morphology/morphology_messages.h"
 
 namespace geometric {
 
@@ -18,7 +19,7 @@ void prepare_binary_output(const common::Image& input, common::BasicImage& outpu
     }
     output.reset(height, input.width(), common::IMAGE_BINARY, 300, 300);
     if (output.bytes_per_line() != stride) {
-        throw Geometricexception("the output cannot take the rows of an image with that stride");
+        throw Geometricexception(morphology_messages::kOutputStrideUnserved);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/image/geometricexception.h"
 #include "geometric/morphology/geo_morphological.h"
+#include "geometric/morphology/morphology_messages.h"
 
 namespace geometric {
 namespace {
@@ -18,7 +19,7 @@ void copy_into(common::Image& output, const common::Image& input) {
     }
     if (output.height() != input.height() || output.bytes_per_line() != input.bytes_per_line() ||
         output.image_type() != input.image_type()) {
-        throw Geometricexception("the bar output must be laid out like the input");
+        throw Geometricexception(morphology_messages::kBarOutputLayout);
     }
     const int bytes = std::max(0, input.bytes_per_line());
     for (int y = 0; y < input.height(); ++y) std::memcpy(output.row(y), input.row(y), static_cast<std::size_t>(bytes));

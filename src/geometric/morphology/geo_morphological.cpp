@@ -10,6 +10,7 @@
 #include "common/image/geometricexception.h"
 #include "geometric/components/runs_in_line.h"
 #include "geometric/morphology/binary_output.h"
+#include "geometric/morphology/morphology_messages.h"
 
 namespace geometric {
 namespace {
@@ -296,7 +297,7 @@ unsigned char* first_row(common::Image& image) { return image.height() > 0 ? ima
 // b's rows must be laid out like a's: the same stride and at least as many rows.
 void require_layout_of(const common::Image& a, const common::Image& b) {
     if (b.bytes_per_line() != a.bytes_per_line() || b.height() < a.height()) {
-        throw Geometricexception("the images to combine must have the same row layout");
+        throw Geometricexception(morphology_messages::kCombinedLayoutsDiffer);
     }
 }
 

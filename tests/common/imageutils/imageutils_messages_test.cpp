@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "common/image/image.h"
@@ -17,26 +16,18 @@
 #include "common/imageutils/kernels.h"
 #include "common/imageutils/pixel_operations.h"
 #include "common/imageutils/stroke_shape.h"
-#include "support/case_names.h"
-#include "support/thrown_message.h"
+#include "support/refusal_cases.h"
 
 namespace {
 
 using common::BasicImage;
 namespace messages = common::imageutils_messages;
 
-struct RefusalCase {
-    const char* condition;
-    const char* operation;
-    void (*run)();
-    const char* text;
-};
+using test_support::RefusalCase;
 
-class Refusal : public ::testing::TestWithParam<RefusalCase> {};
+class Refusal : public test_support::RefusalTable {};
 
-TEST_P(Refusal, ReadsAsTheTableSays) {
-    EXPECT_EQ(test_support::thrown_geometric_text(GetParam().run), GetParam().text);
-}
+TEST_P(Refusal, ReadsAsTheTableSays) { expect_table_text(); }
 
 BasicImage page(common::ImageType type) { return BasicImage(6, 8, type); }
 
@@ -88,10 +79,6 @@ void central_patch_of_four_bytes() {
     geometric::ImageOperator::fetch_image_patch_central(page(common::IMAGE_FOUR_BYTES), 0.5, patch);
 }
 
-std::string refusal_name(const ::testing::TestParamInfo<RefusalCase>& info) {
-    return case_names::join(info.param.condition, info.param.operation);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Table, Refusal,
     ::testing::Values(
@@ -116,6 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
                     common::image_messages::kNotBinaryGreyOrColour},
         RefusalCase{"UnservedType", "PatchCentral", central_patch_of_four_bytes,
                     common::image_messages::kNotBinaryGreyOrColour}),
-    refusal_name);
+    test_support::refusal_name);
 
 }  // namespace
