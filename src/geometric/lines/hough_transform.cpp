@@ -8,6 +8,7 @@
 #include "geometric/components/connected_component_calculator.h"
 #include "geometric/lines/bounding_line_judger.h"
 #include "geometric/lines/bounding_lines_operator.h"
+#include "geometric/lines/lines_messages.h"
 #include "geometric/primitives/angle_and_area.h"
 #include "geometric/primitives/geoline_base_points.h"
 #include "geometric/primitives/int_conversion.h"
@@ -69,7 +70,7 @@ HoughTransform::HoughTransform(int width, int height, const HoughTransformPara& 
 
 HoughTransform::HoughTransform(common::Image* image)
     : HoughTransform(image != nullptr ? image->width() : 0, image != nullptr ? image->height() : 0) {
-    if (image == nullptr) throw Geometricexception("the image is null");
+    if (image == nullptr) throw Geometricexception(lines_messages::kImageMissing);
     image_ = image;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/image/geometricexception.h"
 #include "geometric/lines/balanced_point_distributor.h"
+#include "geometric/lines/lines_messages.h"
 #include "geometric/lines/top_k_indices.h"
 
 namespace geometric {
@@ -12,7 +13,7 @@ namespace geometric {
 namespace {
 
 void check_lengths(const std::vector<double>& weights, const std::vector<double>& positions) {
-    if (weights.size() != positions.size()) throw Geometricexception("the weights and positions differ in length");
+    if (weights.size() != positions.size()) throw Geometricexception(lines_messages::kWeightsAndPositionsDiffer);
 }
 
 struct WeightedLinePair {

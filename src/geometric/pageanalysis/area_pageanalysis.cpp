@@ -3,6 +3,7 @@
 #include "common/image/geometricexception.h"
 #include "geometric/components/connected_component_calculator.h"
 #include "geometric/morphology/geo_morph_iterative_dilation.h"
+#include "geometric/pageanalysis/pageanalysis_messages.h"
 
 namespace geometric {
 
@@ -16,7 +17,7 @@ AreaPageanalysis::~AreaPageanalysis() = default;
 bool AreaPageanalysis::run_page_analysis() {
     const common::BasicImage& page = dynamic_cast<const common::BasicImage&>(*input_);
     if (page.image_type() != common::IMAGE_BINARY)
-        throw Geometricexception("the area page analysis needs a binary page");
+        throw Geometricexception(pageanalysis_messages::kAreaAnalysisNeedsBinary);
     textBlobFilter_.clear_blobs();
     if (dilate_) GeoMorphIterativeDilation(dilationIterations_, clearPadding_).dilate_image_iterative(page);
     calculator_.reset(new ConnectedComponentCalculator());

@@ -4,6 +4,7 @@
 #include "geometric/pageanalysis/dorv_pageanalysis.h"
 #include "geometric/pageanalysis/dorv_pageanalysis_para.h"
 #include "geometric/pageanalysis/page_analysis_para.h"
+#include "geometric/pageanalysis/pageanalysis_messages.h"
 
 namespace geometric {
 
@@ -29,11 +30,11 @@ BlobQuality::~BlobQuality() = default;
 
 double BlobQuality::calculate_global_quality_imp(const common::Image& page, const common::Image* binary) {
     const common::BasicImage& grey = dynamic_cast<const common::BasicImage&>(page);
-    if (grey.image_type() != common::IMAGE_GRAY) throw Geometricexception("the quality score needs a grey page");
+    if (grey.image_type() != common::IMAGE_GRAY) throw Geometricexception(pageanalysis_messages::kQualityNeedsGrey);
     common::BasicImage binarized;
     if (binary == nullptr) {
         BinarizationEnginee engine(&grey, &binarized, binarizationMethod_);
-        if (engine.perfomr_binarization() != 0) throw Geometricexception("the page could not be binarized");
+        if (engine.perfomr_binarization() != 0) throw Geometricexception(pageanalysis_messages::kNotBinarized);
         binary = &binarized;
     }
 

@@ -3,6 +3,7 @@
 #include "common/image/geometricexception.h"
 #include "geometric/components/binary_connected_component.h"
 #include "geometric/components/connected_component_calculator.h"
+#include "geometric/pageanalysis/pageanalysis_messages.h"
 
 namespace geometric {
 
@@ -29,7 +30,7 @@ void ConnectedCompnentClassifier::identify_text_connected_components(
     if (solid.image_type() != common::IMAGE_BINARY || dilated.image_type() != common::IMAGE_BINARY ||
         binary.image_type() != common::IMAGE_BINARY || grey.image_type() != common::IMAGE_GRAY ||
         !same_size(solid, binary) || !same_size(dilated, binary) || !same_size(grey, binary))
-        throw Geometricexception("the classification pages differ in type or size");
+        throw Geometricexception(pageanalysis_messages::kClassificationPagesDiffer);
     for (auto it = calculator->begin(); it != calculator->end(); ++it) {
         BinaryConnectedComponent* component = &*it;
         const unsigned int pixels = component->count_pixel();

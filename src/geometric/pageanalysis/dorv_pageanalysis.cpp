@@ -5,6 +5,7 @@
 #include "geometric/components/connected_component_calculator.h"
 #include "geometric/morphology/geo_morphological.h"
 #include "geometric/pageanalysis/area_pageanalysis.h"
+#include "geometric/pageanalysis/pageanalysis_messages.h"
 #include "geometric/pageanalysis/text_candidate_region_searcher.h"
 
 namespace geometric {
@@ -29,10 +30,10 @@ DorvPageanalysis::~DorvPageanalysis() = default;
 bool DorvPageanalysis::run_page_analysis() {
     const common::BasicImage& binary = dynamic_cast<const common::BasicImage&>(*input_);
     if (binary.image_type() != common::IMAGE_BINARY)
-        throw Geometricexception("the ground-disparity page analysis needs a binary page");
+        throw Geometricexception(pageanalysis_messages::kGroundDisparityNeedsBinary);
     if (grey_ == nullptr || grey_->image_type() != common::IMAGE_GRAY || grey_->width() != binary.width() ||
         grey_->height() != binary.height())
-        throw Geometricexception("the ground-disparity page analysis needs a grey page of the binary page's size");
+        throw Geometricexception(pageanalysis_messages::kGroundDisparityNeedsGrey);
     textBlobFilter_.clear_blobs();
     textLikeBlobNumber_ = 0;
 
@@ -51,7 +52,7 @@ bool DorvPageanalysis::run_page_analysis() {
 }
 
 void DorvPageanalysis::setDocumentMargins(const std::vector<GeolineBase>& lines) {
-    if (lines.size() < 4) throw Geometricexception("the document margins need four lines");
+    if (lines.size() < 4) throw Geometricexception(pageanalysis_messages::kMarginsNeedFourLines);
     for (int i = 0; i < 4; ++i) documentMargins_[i] = lines[static_cast<std::size_t>(i)];
     useDocumentMargins_ = true;
 }

@@ -5,11 +5,12 @@
 #include "common/image/geometricexception.h"
 #include "geometric/components/binary_connected_component.h"
 #include "geometric/morphology/geo_morphological.h"
+#include "geometric/pageanalysis/pageanalysis_messages.h"
 
 namespace geometric {
 
 Pageanalysis::Pageanalysis(const common::Image* input, common::Image* output) : input_(input), output_(output) {
-    if (input == nullptr) throw Geometricexception("the page to analyse is missing");
+    if (input == nullptr) throw Geometricexception(pageanalysis_messages::kPageMissing);
     textBlobFilter_.width_ = input->width();
     textBlobFilter_.height_ = input->height();
 }

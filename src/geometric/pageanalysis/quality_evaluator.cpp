@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "common/image/geometricexception.h"
+#include "common/image/image_messages.h"
 #include "common/image/image_operator.h"
 #include "geometric/filters/image_integer_down_sampling.h"
+#include "geometric/pageanalysis/pageanalysis_messages.h"
 
 namespace geometric {
 
@@ -39,16 +41,16 @@ double QualityEvaluator::calculate_global_quality(const common::Image& page, con
 
 void QualityEvaluator::calculate_local_qualities(const common::Image&, const common::Image*, int, int,
                                                  std::vector<double>&) {
-    throw Geometricexception("not implemented yet");
+    throw Geometricexception(pageanalysis_messages::kLocalQualitiesNotServed);
 }
 
 void QualityEvaluator::calculate_local_qualities_imp(const common::Image&, const common::Image*, int, int,
                                                      std::vector<double>&) {
-    throw Geometricexception("not implemented yet");
+    throw Geometricexception(pageanalysis_messages::kLocalQualitiesNotServed);
 }
 
 void QualityEvaluator::createDocumentMarginsFromCorners(const std::vector<Geocoordinate<float>>& corners) {
-    if (corners.size() < 4) throw Geometricexception("the document margins need four corners");
+    if (corners.size() < 4) throw Geometricexception(pageanalysis_messages::kMarginsNeedFourCorners);
     documentMargins_ = {side_through(corners[TOP_LEFT], corners[BOTTOM_LEFT]),
                         side_through(corners[TOP_RIGHT], corners[BOTTOM_RIGHT]),
                         side_through(corners[TOP_LEFT], corners[TOP_RIGHT]),
@@ -64,11 +66,11 @@ void QualityEvaluator::resetDocumentMargins() {
 boost::shared_ptr<common::BasicImage> QualityEvaluator::preprocessing_quality_assessment(
     const common::Image& page) const {
     switch (page.image_type()) {
-        case common::IMAGE_FOUR_BYTES: throw "BGRA to grey level conversion nog implemented yet in common";
+        case common::IMAGE_FOUR_BYTES: throw common::image_messages::kFourByteToGreyNotServed;
         case common::IMAGE_BINARY:
         case common::IMAGE_GRAY:
         case common::IMAGE_RGB: break;
-        default: throw Geometricexception("the page to score has no pixel type");
+        default: throw Geometricexception(common::image_messages::kNotBinaryGreyOrColour);
     }
     boost::shared_ptr<common::BasicImage> copy(new common::BasicImage(page));
     if (copy->image_type() == common::IMAGE_RGB) copy->convert_rgb_to_gray(true);

@@ -11,6 +11,7 @@
 #include "geometric/components/connected_component_calculator.h"
 #include "geometric/morphology/geo_morphological.h"
 #include "geometric/pageanalysis/pageanalysis.h"
+#include "geometric/pageanalysis/pageanalysis_messages.h"
 #include "geometric/pageanalysis/second_generation/page_analysis_component_factory.h"
 #include "geometric/pageanalysis/second_generation/quen_page_analysis.h"
 
@@ -23,7 +24,7 @@ constexpr int kScales[7] = {1, 2, 4, 8, 16, 32, 64};
 constexpr int kCoarsestLevel = 6;
 
 int scale_of(int level) {
-    if (level < 0 || level > kCoarsestLevel) throw Geometricexception("the pyramid level must lie between 0 and 6");
+    if (level < 0 || level > kCoarsestLevel) throw Geometricexception(pageanalysis_messages::kPyramidLevelOutOfRange);
     return kScales[level];
 }
 
@@ -75,7 +76,7 @@ ResolutionEstimator::CharacterEstOutput ResolutionEstimator::estimate_character_
     const common::Image& page, const std::vector<boost::shared_ptr<common::BasicImage>>& levels,
     EstimatedCharacter& out) {
     const int n = static_cast<int>(levels.size());
-    if (n > kCoarsestLevel) throw Geometricexception("the pyramid has more than 6 levels");
+    if (n > kCoarsestLevel) throw Geometricexception(pageanalysis_messages::kPyramidTooDeep);
     CharacterEstOutput outcome;
     if (n == 0) {
         outcome = estimate_character_size(page, 0, out);
@@ -110,7 +111,7 @@ ResolutionEstimator::CharacterEstOutput ResolutionEstimator::estimate_character_
 ResolutionEstimator::CharacterEstOutput ResolutionEstimator::estimate_character_size(Pageanalysis* analysis, int level,
                                                                                      EstimatedCharacter& out) {
     scale_of(level);
-    if (analysis == nullptr) throw Geometricexception("the page analysis is missing");
+    if (analysis == nullptr) throw Geometricexception(pageanalysis_messages::kAnalysisMissing);
     const std::list<TextBlob>& blobs = analysis->textBlobFilter_.regularTextBlobs_;
     if (blobs.empty()) return EstimatedCharacter::FAILED;
     std::vector<int> heights, widths;

@@ -6,6 +6,7 @@
 #include "geometric/morphology/geo_despeckle.h"
 #include "geometric/morphology/geo_morphological.h"
 #include "geometric/pageanalysis/connected_compnent_classifier.h"
+#include "geometric/pageanalysis/pageanalysis_messages.h"
 #include "geometric/pageanalysis/text_candidate_region_searcher.h"
 
 namespace geometric {
@@ -28,7 +29,7 @@ bool TextPictureSeperator::perform_text_picture_seperation(const common::Image& 
         converted.assign_gray_from_rgb(page);
         grey = &converted;
     } else if (page.image_type() != common::IMAGE_GRAY) {
-        throw Geometricexception("the text/picture separation needs a grey page");
+        throw Geometricexception(pageanalysis_messages::kSeparationNeedsGrey);
     }
 
     common::BasicImage binary;

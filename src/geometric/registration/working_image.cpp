@@ -3,6 +3,7 @@
 #include <boost/make_shared.hpp>
 
 #include "common/image/geometricexception.h"
+#include "common/image/image_messages.h"
 #include "geometric/filters/image_integer_down_sampling.h"
 #include "geometric/registration/image_downsampling_rate_calculator.h"
 
@@ -13,8 +14,8 @@ void make_grey_page(const common::Image& page, common::BasicImage& grey) {
         case common::IMAGE_GRAY: grey.assign(page); return;
         case common::IMAGE_RGB: grey.assign_gray_from_rgb(page); return;
         case common::IMAGE_BINARY: grey.assign_gray_from_binary(page); return;
-        case common::IMAGE_FOUR_BYTES: throw "BGRA to grey level conversion nog implemented yet in common";
-        default: throw Geometricexception("the image must be binary, grey or colour");
+        case common::IMAGE_FOUR_BYTES: throw common::image_messages::kFourByteToGreyNotServed;
+        default: throw Geometricexception(common::image_messages::kNotBinaryGreyOrColour);
     }
 }
 

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "common/image/geometricexception.h"
+#include "common/image/image_messages.h"
 #include "geometric/registration/image_downsampling_rate_calculator.h"
 #include "geometric/registration/size_only_image.h"
+#include "support/thrown_message.h"
 
 namespace {
 
@@ -133,6 +135,10 @@ TEST(WorkingImage, FourBytePagesAreRefusedWithTheirText) {
     int rate = 0;
     EXPECT_THROW(geometric::make_working_image(page, 1500, rate), const char*);
     EXPECT_THROW(geometric::make_working_image(common::BasicImage(), 1500, rate), geometric::Geometricexception);
+    EXPECT_EQ(test_support::thrown_geometric_text(
+                  [&] { geometric::make_working_image(common::BasicImage(), 1500, rate); }),
+              common::image_messages::kNotBinaryGreyOrColour)
+        << "an untyped page reads as it does from the image operators";
 }
 
 }  // namespace
