@@ -14,9 +14,7 @@ namespace geometric {
 class OVELIN_API BinaryImageOperator {
 public:
     // Bit x of the row is clear (white). Inline: the probes below call it per pixel.
-    static bool is_background_pixel(int x, const unsigned char* row) {
-        return (row[x >> 3] & (0x80u >> (x & 7))) == 0;
-    }
+    static bool is_background_pixel(int x, const unsigned char* row) { return (row[x >> 3] & (0x80u >> (x & 7))) == 0; }
     // Any of the count bits from bit x on is set; false for count <= 0. A byte at a time.
     static bool check_black_run(const unsigned char* row, int x, int count);
     // Whether the pixel at (x, y), whose row is given, touches the background: a white

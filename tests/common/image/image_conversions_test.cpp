@@ -155,8 +155,8 @@ TEST_P(WeightedGreyRowPaths, FastestAndPlainGiveTheSameBytes) {
     for (unsigned char& v : colours) v = static_cast<unsigned char>(random());
     std::vector<unsigned char> expected(static_cast<std::size_t>(width) + 8, 0xA5);
     for (int x = 0; x < width; ++x)
-        expected[static_cast<std::size_t>(x)] = static_cast<unsigned char>(
-            common::weighted_grey(colours[3 * x], colours[3 * x + 1], colours[3 * x + 2]));
+        expected[static_cast<std::size_t>(x)] =
+            static_cast<unsigned char>(common::weighted_grey(colours[3 * x], colours[3 * x + 1], colours[3 * x + 2]));
     for (common::KernelPath path : {common::KernelPath::fastest, common::KernelPath::plain}) {
         std::vector<unsigned char> grey(expected.size(), 0xA5);
         common::image_internal::weighted_grey_row(colours.data(), grey.data(), width, path);

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include "support/case_names.h"
-#include "support/kernel_widths.h"
 #include <random>
 #include <string>
 #include <vector>
+#include "support/case_names.h"
+#include "support/kernel_widths.h"
 #include "support/test_pages.h"
 
 namespace {

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 #include "common/image/geometricexception.h"
 #include "common/image/kernel_path.h"
 #include "support/case_names.h"
 #include "support/kernel_widths.h"
-#include <random>
-#include <string>
-#include <vector>
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include "common/image/kernel_path.h"
-#include "support/case_names.h"
-#include "support/kernel_widths.h"
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
+#include "common/image/kernel_path.h"
+#include "support/case_names.h"
+#include "support/kernel_widths.h"
 
 namespace {
 

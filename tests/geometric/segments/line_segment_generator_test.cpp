@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include "common/image/kernel_path.h"
-#include "support/case_names.h"
-#include "support/kernel_widths.h"
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
+#include "common/image/kernel_path.h"
+#include "support/case_names.h"
+#include "support/kernel_widths.h"
 
 namespace {
 

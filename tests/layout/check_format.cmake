@@ -1,0 +1,31 @@
+# The sources as .clang-format lays them out: runs clang-format without writing over every C and
+# C++ file of src/, tests/, tools/ and bench/ and fails, naming the files, when any would change.
+#   cmake -DSOURCE_DIR=... -DCLANG_FORMAT=... -P check_format.cmake
+set(sources "")
+foreach(folder IN ITEMS src tests tools bench)
+  file(GLOB_RECURSE found ${SOURCE_DIR}/${folder}/*.c ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  list(APPEND sources ${found})
+endforeach()
+list(LENGTH sources count)
+if(count LESS 100)
+  message(FATAL_ERROR "only ${count} sources found under ${SOURCE_DIR}")
+endif()
+
+execute_process(COMMAND ${CLANG_FORMAT} --style=file --dry-run --Werror ${sources}
+                WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE status ERROR_VARIABLE report OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  string(REGEX MATCHALL "[^\n:]+\\.(c|h|cpp):[0-9]+:[0-9]+: error" places "${report}")
+  set(files "")
+  foreach(place IN LISTS places)
+    string(REGEX REPLACE ":[0-9]+:[0-9]+: error$" "" file "${place}")
+    file(RELATIVE_PATH file ${SOURCE_DIR} ${file})
+    list(APPEND files ${file})
+  endforeach()
+  list(REMOVE_DUPLICATES files)
+  if(files STREQUAL "")
+    message(FATAL_ERROR "clang-format failed:\n${report}")
+  endif()
+  list(JOIN files "\n  " listed)
+  message(FATAL_ERROR "not laid out as .clang-format asks (bash scripts/format.sh formats them):\n  ${listed}")
+endif()
+message(STATUS "${count} sources follow .clang-format")
