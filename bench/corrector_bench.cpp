@@ -76,16 +76,7 @@ const common::BasicImage& working_image() {
 // onto 4000 x 3000 colour pixels, paper and background equally bright.
 const common::BasicImage& text_only_photo() {
     static const common::BasicImage colour = [] {
-        text_page::Layout layout;
-        layout.page_width = 3200;
-        layout.page_height = 2400;
-        layout.left = 160.0;
-        layout.top = 160.0;
-        layout.column_width = 2880.0;
-        layout.glyph_height = 48.0;
-        layout.line_pitch = 80.0;
-        layout.justified = true;
-        layout.columns = {text_page::filler_text(26, 66, 5)};
+        const text_page::Layout layout = text_page::justified_text_layout(8.0 / 3.0);
         const std::array<text_page::Point, 4> corners{text_page::Point{400, 293}, text_page::Point{3627, 427},
                                                       text_page::Point{3520, 2747}, text_page::Point{507, 2880}};
         const text_page::TextPage page(layout, text_page::Homography::rectangle_to_quad(3200, 2400, corners),

@@ -29,14 +29,7 @@ public:
 // its right side onto the working image, paper and background equally bright. Rendered once.
 const common::BasicImage& working_text_page() {
     static const common::BasicImage image = [] {
-        text_page::Layout layout;
-        layout.page_width = 1200;
-        layout.page_height = 900;
-        layout.column_width = 1080.0;
-        layout.glyph_height = 18.0;
-        layout.line_pitch = 30.0;
-        layout.justified = true;
-        layout.columns = {text_page::filler_text(26, 66, 5)};
+        const text_page::Layout layout = text_page::justified_text_layout();
         const std::array<text_page::Point, 4> corners{text_page::Point{150, 110}, text_page::Point{1360, 160},
                                                       text_page::Point{1320, 1030}, text_page::Point{190, 1080}};
         const text_page::TextPage page(layout, text_page::Homography::rectangle_to_quad(1200, 900, corners),

@@ -360,17 +360,7 @@ TEST(CorrectorStages, AreTheFirstGenerationEdgeRegistrationForTypeZero) {
 // Twenty-six justified lines on a 1200 x 900 page, photographed from below its right side,
 // paper and background equally bright: the page's sides cannot be seen, only its text.
 struct TextOnlyPhoto {
-    TextOnlyPhoto() {
-        text_page::Layout layout;
-        layout.page_width = 1200;
-        layout.page_height = 900;
-        layout.column_width = 1080.0;
-        layout.glyph_height = 18.0;
-        layout.line_pitch = 30.0;
-        layout.justified = true;
-        layout.columns = {text_page::filler_text(26, 66, 5)};
-        grey = text_page::TextPage(layout, to_photo, 1500, 1125).grey();
-    }
+    TextOnlyPhoto() { grey = text_page::TextPage(text_page::justified_text_layout(), to_photo, 1500, 1125).grey(); }
     const std::array<text_page::Point, 4> corners{text_page::Point{150, 110}, text_page::Point{1360, 160},
                                                   text_page::Point{1320, 1030}, text_page::Point{190, 1080}};
     const text_page::Homography to_photo = text_page::Homography::rectangle_to_quad(1200, 900, corners);

@@ -292,4 +292,21 @@ inline std::vector<std::string> filler_text(int lines, int letters_per_line, uns
     return text;
 }
 
+// Twenty-six justified lines of sixty-six letters on a 1200 x 900 page, every length times
+// scale: the page of text the feature stage is measured on, also where its sides cannot be
+// seen.
+inline Layout justified_text_layout(double scale = 1.0) {
+    Layout layout;
+    layout.page_width = static_cast<int>(std::lround(1200 * scale));
+    layout.page_height = static_cast<int>(std::lround(900 * scale));
+    layout.left = 60.0 * scale;
+    layout.top = 60.0 * scale;
+    layout.column_width = 1080.0 * scale;
+    layout.glyph_height = 18.0 * scale;
+    layout.line_pitch = 30.0 * scale;
+    layout.justified = true;
+    layout.columns = {filler_text(26, 66, 5)};
+    return layout;
+}
+
 }  // namespace text_page
