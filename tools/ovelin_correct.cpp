@@ -125,7 +125,9 @@ void print_vanishing_point(const char* name, const VanishingPointDirectionCApi& 
     std::printf("%s vanishing point: ", name);
     if (point.found) std::printf("(%.1f, %.1f)", point.x, point.y);
     else std::printf("none");
-    std::printf("%s, sides at %.2f degrees\n", point.parallel ? ", sides parallel" : "", point.boundary_angle);
+    // The angle is the sides' own only when they are parallel; a found point keeps the default.
+    if (point.parallel) std::printf(", sides parallel at %.2f degrees", point.boundary_angle);
+    std::printf("\n");
 }
 
 // The corrected page in the photo's type (grey for a binary photo), at full size.
