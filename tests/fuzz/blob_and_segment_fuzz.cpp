@@ -23,14 +23,6 @@
 
 namespace {
 
-#define FUZZ_CHECK(condition)                                                                  \
-    do {                                                                                       \
-        if (!(condition)) {                                                                    \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                      \
-        }                                                                                      \
-    } while (false)
-
 constexpr std::size_t kMaxPageBytes = 3 << 19;       // a 3000 x 3000 binary page fits
 constexpr std::size_t kMaxDetectorPixels = 1 << 18;  // the detector is the slow step
 constexpr std::size_t kMaxCheckedPixels = 1 << 20;

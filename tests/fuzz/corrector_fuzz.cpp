@@ -29,14 +29,6 @@
 
 namespace {
 
-#define FUZZ_CHECK(condition)                                                                  \
-    do {                                                                                       \
-        if (!(condition)) {                                                                    \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                      \
-        }                                                                                      \
-    } while (false)
-
 constexpr std::size_t kMaxPhotoBytes = 1 << 21;
 constexpr std::size_t kMaxOutputBytes = 1 << 21;
 constexpr std::size_t kMaxAnalysedPixels = 1 << 19;  // the resolution's page analysis is the slow step

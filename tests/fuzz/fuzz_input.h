@@ -1,12 +1,23 @@
 // FuzzInput: reads a fuzz target's input as a stream of small numbers and byte runs.
 //
 // Past the end every read gives 0 (and an empty run), so any input decodes to some sequence
-// of steps and a short input to a short one.
+// of steps and a short input to a short one. FUZZ_CHECK stops the run with the failed
+// condition, in optimised builds too.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#define FUZZ_CHECK(condition)                                                                  \
+    do {                                                                                       \
+        if (!(condition)) {                                                                    \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+            std::abort();                                                                      \
+        }                                                                                      \
+    } while (false)
 
 namespace fuzz {
 
