@@ -18,7 +18,8 @@ class OVELIN_API ImageCApiTransformer {
 public:
     // Makes image borrow the record's buffer: binary when the flag is set, else colour for 3
     // channels, four bytes for 4, grey for any other count; always 300 x 300 dpi. An owned
-    // buffer the image held is freed.
+    // buffer the image held is freed. A record of negative sides or more than 2^32 - 1 bytes
+    // throws "error while wrapping image, its size is out of range" and leaves image as it was.
     static void transform_c_api_image_to_image(const ImageCApi& record, common::BasicImage& image);
     // Describes image in record, sharing its pixels (data = row 0, null for four-byte images).
     // The channel field of a binary image's record keeps its value.

@@ -17,7 +17,9 @@ extern "C" {
  * Grey rows are width bytes, colour rows 3 * width (R, G, B), four-byte rows 4 * width, all
  * unpadded; binary rows are 1 bit a pixel, most significant bit first, a set bit black,
  * padded to a multiple of 4 bytes. The resolutions are filled on output and ignored on
- * input. On this platform data is a native pointer: offset 24, record size 32. */
+ * input. On this platform data is a native pointer: offset 24, record size 32. A record of
+ * more than 2^32 - 1 bytes is refused like one without data, except by the line segment
+ * detector on a grey record. */
 typedef struct ImageCApi {
     int32_t width;
     int32_t height;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -220,7 +221,8 @@ TEST_F(BlobCalculatorApi, ScaleNumbersOutsideTheTablesChangeNothing) {
     EXPECT_EQ(scale_image.bytes, std::vector<unsigned char>(128, 255));
 }
 
-// Each row: a record the functions cannot read (sizes and the data pointer as given).
+// Each row: a record the functions cannot read (sizes and the data pointer as given; the
+// largest describe more than the 2^32 - 1 bytes an image holds).
 struct BadRecordCase {
     const char* name;
     int width;
@@ -273,7 +275,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BadRecord,
     ::testing::Values(BadRecordCase{"NullDataBinary", 8, 4, false, 1}, BadRecordCase{"NullDataGrey", 8, 4, false, 0},
                       BadRecordCase{"NullDataOnePixel", 1, 1, false, 0}, BadRecordCase{"NegativeWidth", -8, 4, true, 1},
-                      BadRecordCase{"NegativeHeight", 8, -4, true, 0}),
+                      BadRecordCase{"NegativeHeight", 8, -4, true, 0},
+                      BadRecordCase{"GreyPastFourGigabytes", 1 << 30, 5, true, 0},
+                      BadRecordCase{"BinaryPastFourGigabytes", INT_MAX, 200, true, 1}),
     [](const ::testing::TestParamInfo<BadRecordCase>& info) { return std::string(info.param.name); });
 
 // A record without pixels needs no buffer: it is a page without blobs.

@@ -17,6 +17,7 @@ using image_messages::kConstructMessage;
 using image_messages::kCopyConstructMessage;
 using image_messages::kCopyMessage;
 using image_messages::kResetMessage;
+using image_messages::kWrapMessage;
 
 bool row_access_served(ImageType type) { return type == IMAGE_BINARY || type == IMAGE_GRAY || type == IMAGE_RGB; }
 
@@ -59,6 +60,12 @@ void Image::force_resolution_in_range(int, int) { throw image_messages::kForceRe
 std::uint64_t BasicImage::byte_count(int stride, int height) {
     if (stride < 0 || height < 0) return UINT64_MAX;
     return static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(height);
+}
+
+std::uint32_t BasicImage::wrapped_byte_count(int stride, int width, int height) {
+    const std::uint64_t bytes = byte_count(stride, height);
+    if (width < 0 || bytes > UINT32_MAX) throw kWrapMessage;
+    return static_cast<std::uint32_t>(bytes);
 }
 
 unsigned char* BasicImage::allocate_buffer(std::uint64_t bytes, const char* message) {
@@ -108,7 +115,7 @@ BasicImage::BasicImage(unsigned char* data, int height, int width, ImageType typ
       y_dpi(y_dpi_),
       pixel_type(type),
       owns_buffer(0) {
-    buffer_size = static_cast<std::uint32_t>(stride) * static_cast<std::uint32_t>(height);
+    buffer_size = wrapped_byte_count(stride, width, height);
 }
 
 BasicImage::BasicImage(unsigned char* data, int width, int height, int stride_, ImageType type, int x_dpi_, int y_dpi_)
@@ -122,7 +129,7 @@ BasicImage::BasicImage(unsigned char* data, int width, int height, int stride_, 
       y_dpi(y_dpi_),
       pixel_type(type),
       owns_buffer(0) {
-    buffer_size = static_cast<std::uint32_t>(height) * static_cast<std::uint32_t>(stride_);
+    buffer_size = wrapped_byte_count(stride_, width, height);
 }
 
 BasicImage::BasicImage(const BasicImage& source)
@@ -230,15 +237,17 @@ void BasicImage::reset_unfilled(int height, int width, ImageType type, int x_dpi
 }
 
 void BasicImage::attach(unsigned char* data, int height, int width, ImageType type, int x_dpi_, int y_dpi_) {
+    const int new_stride = bytes_per_line_of(type, width);
+    const std::uint32_t bytes = wrapped_byte_count(new_stride, width, height);
     x_dpi = x_dpi_;
     y_dpi = y_dpi_;
     image_height = height;
     image_width = width;
     pixel_type = type;
     current_row = nullptr;
-    stride = bytes_per_line_of(type, width);
+    stride = new_stride;
     if (buffer != nullptr && owns_buffer) hooked_free(buffer);
-    buffer_size = static_cast<std::uint32_t>(stride) * static_cast<std::uint32_t>(height);
+    buffer_size = bytes;
     buffer = data;
     owns_buffer = 0;
 }

@@ -71,10 +71,13 @@ public:
     BasicImage();
     // Zero-filled owned buffer. Throws "error while constructing image, could not allocate enough memory".
     BasicImage(int height, int width, ImageType type, int x_dpi = 300, int y_dpi = 300);
-    // Borrows data (never freed by the image); stride by the type's rule.
+    // Borrows data (never freed by the image); stride by the type's rule. A negative side, a
+    // row that does not fit an int32 or more than 2^32 - 1 bytes in all throws "error while
+    // wrapping image, its size is out of range".
     BasicImage(unsigned char* data, int height, int width, ImageType type, int x_dpi = 300, int y_dpi = 300);
     // Borrows data with an explicit stride (width before height). Grey and colour rows are
-    // still addressed as unpadded; bytes_per_line reports the given stride.
+    // still addressed as unpadded; bytes_per_line reports the given stride. Throws as above,
+    // also for a negative stride.
     BasicImage(unsigned char* data, int width, int height, int stride, ImageType type, int x_dpi, int y_dpi);
     // Deep copy. Throws "error while copying image, could not allocate enough memory".
     BasicImage(const BasicImage& source);
@@ -112,7 +115,8 @@ public:
     // As reset, but the pixels are left as they are (a fresh buffer's are undefined): for
     // writers that then set every byte.
     void reset_unfilled(int height, int width, ImageType type, int x_dpi = 300, int y_dpi = 300);
-    // Wraps the caller's data (borrowed); an owned buffer held before is freed.
+    // Wraps the caller's data (borrowed); an owned buffer held before is freed. Throws as the
+    // wrapping constructor does, before changing anything.
     void attach(unsigned char* data, int height, int width, ImageType type, int x_dpi = 300, int y_dpi = 300);
     // Deep copy of any implementation, keeping the source's bytes_per_line. Same buffer
     // reuse and message as reset.
@@ -416,6 +420,10 @@ protected:
     // Byte count of a stride x height buffer, or a value no 32-bit size holds when the shape is
     // negative (the allocation then fails with the operation's message).
     static std::uint64_t byte_count(int stride, int height);
+    // Byte count of a borrowed stride x height buffer of that width; throws "error while
+    // wrapping image, its size is out of range" when a side or the stride is negative or the
+    // count does not fit the 32-bit size.
+    static std::uint32_t wrapped_byte_count(int stride, int width, int height);
     // Allocates an owned buffer of `bytes`; throws `message` when it cannot.
     static unsigned char* allocate_buffer(std::uint64_t bytes, const char* message);
     // Lets go of the buffer (freed only when owned), leaving an empty owning image.

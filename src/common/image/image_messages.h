@@ -13,6 +13,10 @@ inline constexpr char kResetMessage[] = "error while reseting image, could not a
 inline constexpr char kCopyConstructMessage[] = "error while copy-constructing image, could not allocate enough memory";
 inline constexpr char kAllocateMessage[] = "error while allocating image, could not allocate enough memory";
 
+// A host's buffer whose shape the image cannot describe (a negative side or stride, a row
+// past an int32, more than 2^32 - 1 bytes).
+inline constexpr char kWrapMessage[] = "error while wrapping image, its size is out of range";
+
 inline constexpr char kShortRowMessage[] = "error while constructing image, a row is shorter than the first";
 
 // A conversion or statistic given an image of another type than the one it names.

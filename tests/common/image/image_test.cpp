@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -364,12 +365,91 @@ TEST_P(TooWideRows, AreRefusedWithTheAllocationTextsBeforeAnyAllocation) {
     EXPECT_EQ(test_support::RecordingAllocations::mallocs(), 1);  // the 2 x 2 image alone
 }
 
+// Wrapping a host's buffer computes no allocation, but its stride and 32-bit byte count would
+// be garbage: the wrapping constructor and attach refuse the row too.
+TEST_P(TooWideRows, AreRefusedWhenWrappingAHostBuffer) {
+    const WideCase c = GetParam();
+    unsigned char host[16] = {};
+    EXPECT_THROW({ BasicImage wrapped(host, 1, c.width, c.type); }, const char*);
+    std::vector<unsigned char> held(4, 7);
+    BasicImage image(held.data(), 2, 2, common::IMAGE_GRAY);
+    try {
+        image.attach(host, 1, c.width, c.type);
+        FAIL() << "a row of " << c.width << " pixels was attached";
+    } catch (const char* message) {
+        EXPECT_STREQ(message, "error while wrapping image, its size is out of range");
+    }
+    EXPECT_EQ(image.data(), held.data());
+    EXPECT_EQ(image.width(), 2);
+    EXPECT_EQ(image.bytes_per_line(), 2);
+    EXPECT_EQ(image.size_in_bytes(), 4u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, TooWideRows,
                          ::testing::Values(WideCase{"ColourJustTooWide", common::IMAGE_RGB, 715827883},
                                            WideCase{"ColourWrappingToTwoBytes", common::IMAGE_RGB, 1431655766},
                                            WideCase{"FourBytesJustTooWide", common::IMAGE_FOUR_BYTES, 536870912},
                                            WideCase{"FourBytesWrappingToZero", common::IMAGE_FOUR_BYTES, 1073741824}),
                          [](const ::testing::TestParamInfo<WideCase>& info) { return std::string(info.param.name); });
+
+// Each row: a borrowed shape the image cannot describe, its byte count being negative or past
+// the 32-bit size the image keeps; the stride by the type's rule, or the one given.
+struct WrappedShapeCase {
+    const char* name;
+    common::ImageType type;
+    int width;
+    int height;
+    bool by_rule;
+    int stride;
+};
+
+class UndescribableWrappedShape : public ::testing::TestWithParam<WrappedShapeCase> {};
+
+TEST_P(UndescribableWrappedShape, IsRefusedByEveryWrappingForm) {
+    const WrappedShapeCase c = GetParam();
+    unsigned char host[16] = {};
+    const char* const expected = "error while wrapping image, its size is out of range";
+    const auto refused = [&](auto&& wrap) {
+        try {
+            wrap();
+        } catch (const char* message) {
+            return std::string(message) == expected;
+        }
+        return false;
+    };
+    if (c.by_rule) {
+        EXPECT_TRUE(refused([&] { BasicImage image(host, c.height, c.width, c.type); }));
+        BasicImage image;
+        EXPECT_TRUE(refused([&] { image.attach(host, c.height, c.width, c.type); }));
+        EXPECT_EQ(image.data(), nullptr);
+        EXPECT_EQ(image.size_in_bytes(), 0u);
+    } else {
+        EXPECT_TRUE(refused([&] { BasicImage image(host, c.width, c.height, c.stride, c.type, 300, 300); }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UndescribableWrappedShape,
+    ::testing::Values(WrappedShapeCase{"GreyOneByteTooMany", common::IMAGE_GRAY, 65536, 65537, true, 0},
+                      WrappedShapeCase{"ColourWrappingToAFewBytes", common::IMAGE_RGB, 1 << 20, 1366, true, 0},
+                      WrappedShapeCase{"BinaryOfWidestRows", common::IMAGE_BINARY, INT_MAX, 17, true, 0},
+                      WrappedShapeCase{"NegativeHeight", common::IMAGE_GRAY, 4, -1, true, 0},
+                      WrappedShapeCase{"NegativeWidth", common::IMAGE_BINARY, -40, 2, true, 0},
+                      WrappedShapeCase{"GivenStrideNegative", common::IMAGE_GRAY, 4, 2, false, INT_MIN},
+                      WrappedShapeCase{"GivenStridePastTheSize", common::IMAGE_GRAY, 4, 4, false, 1 << 30}),
+    [](const ::testing::TestParamInfo<WrappedShapeCase>& info) { return std::string(info.param.name); });
+
+// The largest shapes the 32-bit size holds are wrapped as they are.
+TEST(BasicImage, WrapsTheLargestDescribableShapes) {
+    unsigned char host[16] = {};
+    const BasicImage grey(host, 65535, 65537, common::IMAGE_GRAY);
+    EXPECT_EQ(grey.size_in_bytes(), 4294967295u);
+    BasicImage binary;
+    binary.attach(host, 15, INT_MAX, common::IMAGE_BINARY);
+    EXPECT_EQ(binary.size_in_bytes(), 15u * 268435456u);
+    const BasicImage strided(host, 4, 1, INT_MAX, common::IMAGE_GRAY, 300, 300);
+    EXPECT_EQ(strided.size_in_bytes(), static_cast<std::uint32_t>(INT_MAX));
+}
 
 TEST(BasicImage, WidestRowsThatFitKeepTheirStride) {
     EXPECT_EQ(common::bytes_per_line_of(common::IMAGE_RGB, 715827882), 2147483646);
