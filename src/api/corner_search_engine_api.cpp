@@ -29,10 +29,6 @@ ProjectiveRegistrationPara* parameters_of(void* handle) {
     return handle == nullptr ? nullptr : enginee_of(handle)->parameters();
 }
 
-bool readable(const ImageCApi* record) {
-    return record != nullptr && record->data != nullptr && record->width > 0 && record->height > 0;
-}
-
 std::vector<geometric::Geocoordinate<float>> corners_of(const ControlPointCorners& corners) {
     std::vector<geometric::Geocoordinate<float>> points;
     geometric::ControlPointsTransformer<float>::transform(corners, points);
@@ -61,7 +57,7 @@ OVELIN_API void destroy_corner_search_enginee(void* enginee) { delete enginee_of
 OVELIN_API int32_t perform_corner_searching(void* enginee, const ImageCApi* photo, ControlPointCorners* corners) {
     if (corners == nullptr) return -1;
     if (photo == nullptr) return -1;
-    if (enginee == nullptr || !readable(photo)) {
+    if (enginee == nullptr || !ovelin::holds_pixels(photo)) {
         write_frame(*photo, *corners);
         return -1;
     }
@@ -91,7 +87,7 @@ OVELIN_API int32_t obtain_output_image_dimension(const ControlPointCorners* corn
 
 OVELIN_API int32_t perform_projective_correction(const ControlPointCorners* corners, const ImageCApi* input,
                                                  ImageCApi* output) {
-    if (corners == nullptr || !readable(input) || !readable(output)) return 0;
+    if (corners == nullptr || !ovelin::holds_pixels(input) || !ovelin::holds_pixels(output)) return 0;
     ovelin::without_exceptions([&] {
         common::BasicImage page;
         ovelin::ImageCApiTransformer::transform_c_api_image_to_image(*input, page);

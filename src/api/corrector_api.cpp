@@ -29,10 +29,6 @@ using hybrid::HybridRegistration;
 HybridRegistration* corrector_of(void* handle) { return static_cast<HybridRegistration*>(handle); }
 
 // A record the library can read: pixels behind it and both sides positive.
-bool readable(const ImageCApi* record) {
-    return record != nullptr && record->data != nullptr && record->width > 0 && record->height > 0;
-}
-
 // -1, nothing usable, reaches the host as 3, nothing found.
 int reported(int result) { return result == hybrid::CORRECTOR_REFUSED ? hybrid::CORRECTOR_NOTHING_FOUND : result; }
 
@@ -61,7 +57,7 @@ OVELIN_API void* corrector_create(void) {
 OVELIN_API void destroy_corrector(void* corrector) { delete corrector_of(corrector); }
 
 OVELIN_API int run_projective_correction(void* corrector, const ImageCApi* photo) {
-    if (corrector == nullptr || !readable(photo)) return hybrid::CORRECTOR_FAILED;
+    if (corrector == nullptr || !ovelin::holds_pixels(photo)) return hybrid::CORRECTOR_FAILED;
     return ovelin::without_exceptions(static_cast<int>(hybrid::CORRECTOR_FAILED), [&] {
         HybridRegistration& registration = *corrector_of(corrector);
         wrap(registration, *photo);
@@ -70,7 +66,7 @@ OVELIN_API int run_projective_correction(void* corrector, const ImageCApi* photo
 }
 
 OVELIN_API int run_edge_searching(void* corrector, const ImageCApi* photo) {
-    if (corrector == nullptr || !readable(photo)) return hybrid::CORRECTOR_FAILED;
+    if (corrector == nullptr || !ovelin::holds_pixels(photo)) return hybrid::CORRECTOR_FAILED;
     return ovelin::without_exceptions(static_cast<int>(hybrid::CORRECTOR_FAILED), [&] {
         HybridRegistration& registration = *corrector_of(corrector);
         wrap(registration, *photo);
@@ -108,7 +104,7 @@ OVELIN_API void obtain_vanishing_point(void* corrector, VanishingPointCApi* poin
 }
 
 OVELIN_API void estimate_spatial_resolution(void* corrector, const ImageCApi* photo, int32_t* dpi) {
-    if (corrector == nullptr || !readable(photo) || dpi == nullptr) return;
+    if (corrector == nullptr || !ovelin::holds_pixels(photo) || dpi == nullptr) return;
     ovelin::without_exceptions([&] {
         HybridRegistration& registration = *corrector_of(corrector);
         if (photo->data == registration.input_image().data()) {
@@ -149,7 +145,7 @@ OVELIN_API void obtain_downsampled_corrected_img_dimension(void* corrector, int3
 }
 
 OVELIN_API void obtain_corrected_image(void* corrector, ImageCApi* output) {
-    if (corrector == nullptr || !readable(output)) return;
+    if (corrector == nullptr || !ovelin::holds_pixels(output)) return;
     ovelin::without_exceptions([&] {
         common::BasicImage page;
         ovelin::ImageCApiTransformer::transform_c_api_image_to_image(*output, page);
@@ -159,7 +155,7 @@ OVELIN_API void obtain_corrected_image(void* corrector, ImageCApi* output) {
 
 OVELIN_API void obtain_corrected_image_given_corners(void* corrector, const ImageCApi* photo,
                                                      const ControlPointCorners* corners, ImageCApi* output) {
-    if (corrector == nullptr || !readable(photo) || corners == nullptr) return;
+    if (corrector == nullptr || !ovelin::holds_pixels(photo) || corners == nullptr) return;
     ovelin::without_exceptions([&] {
         HybridRegistration& registration = *corrector_of(corrector);
         wrap(registration, *photo);
@@ -169,7 +165,7 @@ OVELIN_API void obtain_corrected_image_given_corners(void* corrector, const Imag
 }
 
 OVELIN_API void obtain_downsampled_corrected_image(void* corrector, ImageCApi* output) {
-    if (corrector == nullptr || !readable(output)) return;
+    if (corrector == nullptr || !ovelin::holds_pixels(output)) return;
     ovelin::without_exceptions([&] {
         common::BasicImage page;
         ovelin::ImageCApiTransformer::transform_c_api_image_to_image(*output, page);
@@ -178,7 +174,7 @@ OVELIN_API void obtain_downsampled_corrected_image(void* corrector, ImageCApi* o
 }
 
 OVELIN_API void obtain_binarized_corrected_image(void* corrector, const ImageCApi* corrected, ImageCApi* output) {
-    if (corrector == nullptr || !readable(corrected) || !readable(output)) return;
+    if (corrector == nullptr || !ovelin::holds_pixels(corrected) || !ovelin::holds_pixels(output)) return;
     ovelin::without_exceptions([&] {
         common::BasicImage page;
         ovelin::ImageCApiTransformer::transform_c_api_image_to_image(*corrected, page);

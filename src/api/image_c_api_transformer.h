@@ -14,6 +14,11 @@ static_assert(sizeof(ImageCApi) == 32, "ImageCApi: six 32-bit fields and a nativ
 
 namespace ovelin {
 
+// A record with pixels to read: not null, with a data pointer and both sides positive.
+inline bool holds_pixels(const ImageCApi* record) {
+    return record != nullptr && record->data != nullptr && record->width > 0 && record->height > 0;
+}
+
 class OVELIN_API ImageCApiTransformer {
 public:
     // Makes image borrow the record's buffer: binary when the flag is set, else colour for 3

@@ -17,7 +17,7 @@ using geometric::BlobQuality;
 // The score of the record with the evaluator's margins as they are; 0 for a record without
 // pixels.
 double score(BlobQuality& evaluator, const ImageCApi& record) {
-    if (record.data == nullptr || record.width <= 0 || record.height <= 0) return 0.0;
+    if (!ovelin::holds_pixels(&record)) return 0.0;
     common::BasicImage page;
     ovelin::ImageCApiTransformer::transform_c_api_image_to_image(record, page);
     return evaluator.calculate_global_quality(page, nullptr);

@@ -28,8 +28,6 @@ bool has_column(VanishingPointOutput v) {
            v == geometric::VANISHING_POINT_TAKEN_AS_PARALLEL;
 }
 
-bool has_one_flag(const VanishingPointInfo& record) { return record.found_ != record.parallel_; }
-
 // The crossing of two listed lines into record, its found flag whether they met.
 void set_aside(const std::vector<BoundingLine>& lines, int first, int second, VanishingPointInfo& record) {
     if (first < 0 || second < 0 || first >= static_cast<int>(lines.size()) ||
@@ -126,8 +124,8 @@ void EdgeRegistration::set_aside_raw_vanishing_points(std::vector<BoundingLine>&
         return;
     }
     const BoundingLineProperty& property = boundingLineProperty_;
-    if (has_one_flag(currentVanishingPoints_.vertical_)) {
-        if (!has_one_flag(currentVanishingPoints_.horizontal_) && property.horizontalIndices_.size() == 2) {
+    if (currentVanishingPoints_.vertical_.has_one_flag()) {
+        if (!currentVanishingPoints_.horizontal_.has_one_flag() && property.horizontalIndices_.size() == 2) {
             set_aside(boundingLines_, property.top_index(), property.bottom_index(),
                       secondaryVanishingPoints_.horizontal_);
         }

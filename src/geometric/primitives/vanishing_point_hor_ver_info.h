@@ -23,6 +23,19 @@ struct OVELIN_API VanishingPointInfo {
 
     VanishingPointInfo() = default;
     explicit VanishingPointInfo(float boundary_angle) : boundaryAngle_(boundary_angle) {}
+
+    // Parallel sides at angle, no point found.
+    void set_parallel(float angle) {
+        found_ = false;
+        parallel_ = true;
+        boundaryAngle_ = angle;
+    }
+    void clear_flags() {
+        found_ = false;
+        parallel_ = false;
+    }
+    // Found or parallel, not both.
+    bool has_one_flag() const { return found_ != parallel_; }
 };
 
 struct OVELIN_API VanishingPointHorVerInfo {

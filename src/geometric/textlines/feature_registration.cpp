@@ -30,14 +30,6 @@ void append_side(const BoundingLine& side, std::vector<GeolineBase>& lines, std:
 
 void swap_last_two(std::vector<GeolineBase>& lines) { std::swap(lines[lines.size() - 1], lines[lines.size() - 2]); }
 
-void set_parallel(geometric::VanishingPointInfo& record, float angle) {
-    record.found_ = false;
-    record.parallel_ = true;
-    record.boundaryAngle_ = angle;
-}
-
-bool has_one_flag(const geometric::VanishingPointInfo& record) { return record.found_ != record.parallel_; }
-
 }  // namespace
 
 FeatureRegistration::FeatureRegistration(const common::Image* image) : ProjectiveRegistration(image) {}
@@ -320,15 +312,15 @@ bool FeatureRegistration::is_blob_line_parallel(const std::vector<GeolineBase>& 
     separation = std::fabs(difference);
     const int width = image_ != nullptr ? image_->width() : 0;
     if (separation > 0.1 * width) {
-        set_parallel(current, (left_angle + right_angle) / 2.0f);
+        current.set_parallel((left_angle + right_angle) / 2.0f);
         return true;
     }
-    if (has_one_flag(current) || has_one_flag(secondaryVanishingPoints_.vertical_)) return true;
+    if (current.has_one_flag() || secondaryVanishingPoints_.vertical_.has_one_flag()) return true;
     const BoundingLineProperty& property = boundingLineProperty_;
     if (property.verticalIndices_.size() == 1 && property.horizontalIndices_.size() == 2) {
         const int index = property.verticalIndices_.front();
         if (index >= 0 && index < static_cast<int>(boundingLines_.size())) {
-            set_parallel(current, static_cast<float>(boundingLines_[static_cast<std::size_t>(index)].line_.angle()));
+            current.set_parallel(static_cast<float>(boundingLines_[static_cast<std::size_t>(index)].line_.angle()));
             return true;
         }
     }
@@ -352,7 +344,7 @@ bool FeatureRegistration::is_margin_line_parallel(const std::vector<GeolineBase>
     const float disparity =
         featureRegistrationPara_.hybridProjectivePara_.projectiveRegistrationPara_.vertical_angle_disparity;
     if (LineAngleComparator::is_large_disparity(first, second, disparity)) return false;
-    set_parallel(currentVanishingPoints_.vertical_, static_cast<float>((first.angle() + second.angle()) / 2.0));
+    currentVanishingPoints_.vertical_.set_parallel(static_cast<float>((first.angle() + second.angle()) / 2.0));
     return true;
 }
 

@@ -28,11 +28,6 @@ using PointGroups = std::vector<std::vector<Geocoordinate<float>>>;
 
 namespace {
 
-void clear_flags(VanishingPointInfo& record) {
-    record.found_ = false;
-    record.parallel_ = false;
-}
-
 bool is_kept_or_parallel(VanishingPointOutput r) {
     return r == geometric::VANISHING_POINT_PREVIOUS_KEPT || r == geometric::VANISHING_POINT_TAKEN_AS_PARALLEL;
 }
@@ -112,10 +107,10 @@ geometric::RegistrationOutputType FeatureRegistration::run_registration() {
 
     bool flag = true;
     const VanishingPointOutput h = perform_horizontal_vp_searching(groups, flag);
-    if (h == geometric::VANISHING_POINT_NONE) clear_flags(currentVanishingPoints_.horizontal_);
+    if (h == geometric::VANISHING_POINT_NONE) currentVanishingPoints_.horizontal_.clear_flags();
     VanishingPointOutput v = perform_vertical_vp_searching_via_margin_lines(groups);
     if (v == geometric::VANISHING_POINT_NONE) v = perform_vertical_vp_searching_via_blob_analysis(flag);
-    if (v == geometric::VANISHING_POINT_NONE) clear_flags(currentVanishingPoints_.vertical_);
+    if (v == geometric::VANISHING_POINT_NONE) currentVanishingPoints_.vertical_.clear_flags();
     if (is_kept_or_parallel(h) && is_kept_or_parallel(v)) previousResultTrusted_ = true;
     if (secondaryVanishingPoints_.horizontal_.parallel_ && h == geometric::VANISHING_POINT_PREVIOUS_KEPT &&
         v == geometric::VANISHING_POINT_PARALLEL_LINES)

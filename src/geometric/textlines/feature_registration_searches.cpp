@@ -27,17 +27,6 @@ using geometric::VanishingPointOutput;
 
 namespace {
 
-void set_parallel(VanishingPointInfo& record, float angle) {
-    record.found_ = false;
-    record.parallel_ = true;
-    record.boundaryAngle_ = angle;
-}
-
-void clear_flags(VanishingPointInfo& record) {
-    record.found_ = false;
-    record.parallel_ = false;
-}
-
 bool has_flag(const VanishingPointInfo& record) { return record.found_ || record.parallel_; }
 
 // The previous point a solver weighs against its own candidates; (0, 0) for none.
@@ -98,10 +87,10 @@ geometric::VanishingPointOutput FeatureRegistration::search_horizontal_vp_on_tex
     if (parallel) {
         const float angle = geometric::mean_line_angle(top_angle, bottom_angle);
         if (!trusted) {
-            set_parallel(current, angle);
+            current.set_parallel(angle);
             return geometric::VANISHING_POINT_PARALLEL_LINES;
         }
-        set_parallel(secondaryVanishingPoints_.horizontal_, angle);
+        secondaryVanishingPoints_.horizontal_.set_parallel(angle);
         return geometric::VANISHING_POINT_PREVIOUS_KEPT;
     }
     if (trusted) return geometric::VANISHING_POINT_PREVIOUS_KEPT;
@@ -138,13 +127,13 @@ geometric::VanishingPointOutput FeatureRegistration::search_horizontal_vp_on_tex
                 return r;
             case geometric::VANISHING_POINT_TAKEN_AS_PARALLEL:
                 if (current.parallel_) return r;
-                clear_flags(current);
+                current.clear_flags();
                 return geometric::VANISHING_POINT_NONE;
             default: return r;
         }
     }
     if (well_formed) {
-        clear_flags(current);
+        current.clear_flags();
         return geometric::VANISHING_POINT_NONE;
     }
     if (current.found_) {
@@ -152,7 +141,7 @@ geometric::VanishingPointOutput FeatureRegistration::search_horizontal_vp_on_tex
         return geometric::VANISHING_POINT_PREVIOUS_KEPT;
     }
     if (current.parallel_) return geometric::VANISHING_POINT_TAKEN_AS_PARALLEL;
-    clear_flags(current);
+    current.clear_flags();
     return geometric::VANISHING_POINT_NONE;
 }
 
@@ -170,7 +159,7 @@ bool FeatureRegistration::set_vp_property(VanishingPointOutput& outcome) {
             return true;
         case geometric::VANISHING_POINT_TAKEN_AS_PARALLEL:
             if (record.parallel_) return true;
-            clear_flags(record);
+            record.clear_flags();
             outcome = geometric::VANISHING_POINT_NONE;
             return false;
         default: return true;
