@@ -19,6 +19,8 @@ namespace geometric {
 // One run of a stroke and the row it lies in: a native pointer and an int32, packed without
 // padding, so a stroke's list spends 12 bytes a run.
 struct __attribute__((packed)) StrokeRun {
+    // Left unset, for a list made to its length before its entries are written.
+    StrokeRun() = default;
     StrokeRun(const BinaryRun* run, std::int32_t row) : first(run), second(row) {}
     const BinaryRun* first;
     std::int32_t second;

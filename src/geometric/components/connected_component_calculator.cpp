@@ -22,13 +22,13 @@ BinaryConnectedComponent* ConnectedComponentCalculator::new_element(const Binary
     return element;
 }
 
-void ConnectedComponentCalculator::formulate_connected_components(const common::Image& page) {
+void ConnectedComponentCalculator::formulate_connected_components(const common::Image& page, common::KernelPath path) {
     if (page.height() > 0 && page.image_type() != common::IMAGE_BINARY && page.image_type() != common::IMAGE_GRAY)
         throw Geometricexception(components_messages::kRunsNeedBinaryOrGrey);
 
     release();
     try {
-        label(page);
+        label(page, path);
     } catch (...) {
         release();
         throw;
@@ -42,7 +42,7 @@ void ConnectedComponentCalculator::release() noexcept {
     formulated = true;
 }
 
-void ConnectedComponentCalculator::label(const common::Image& page) {
+void ConnectedComponentCalculator::label(const common::Image& page, common::KernelPath path) {
     const int height = page.height();
     const int width = page.width();
     const bool binary = page.image_type() == common::IMAGE_BINARY;
@@ -64,25 +64,58 @@ void ConnectedComponentCalculator::label(const common::Image& page) {
         return line;
     };
     std::vector<BinaryConnectedComponent*> owners[2];  // the element of each run, last two rows
+    const bool in_place = runs && path == common::KernelPath::fastest;
+    std::vector<BinaryConnectedComponent*> extra_runs;
     const RunsInLine* previous = nullptr;
     for (int y = 0; y < height; ++y) {
         const RunsInLine& line = runs_of(y);
         std::vector<BinaryConnectedComponent*>& current = owners[y & 1];
         current.resize(static_cast<std::size_t>(line.size()));
         if (y == 0) init_strokes_of_first_line(line, current.data());
-        else process_line(line, y, *previous, owners[(y - 1) & 1].data(), current.data());
+        else
+            process_line(line, y, *previous, owners[(y - 1) & 1].data(), current.data(),
+                         in_place ? &extra_runs : nullptr);
         previous = &line;
     }
     if (!runs) return;
-    // Labelled first, so that each element's list is made at its exact size (one run of each
-    // row from its first to its last); a second sweep then hands every run to its element.
+    // Labelled first, so that each element's list is made at its exact size; a second sweep
+    // then hands every run to its element.
+    if (in_place) {
+        size_run_lists(extra_runs);
+        record_runs<true>(*runs, owners);
+        return;
+    }
     for (auto e = pool.begin(); !e.is_end(); ++e)
         e->stroke.runs.reserve(static_cast<std::size_t>(e->stroke.box.maxY_ - e->stroke.box.minY_ + 1));
-    record_runs(*runs, owners);
+    record_runs<false>(*runs, owners);
 }
 
+void ConnectedComponentCalculator::size_run_lists(std::vector<BinaryConnectedComponent*>& extra_runs) {
+    auto rows = [](const BinaryStroke& stroke) {
+        return static_cast<std::size_t>(stroke.box.maxY_ - stroke.box.minY_ + 1);
+    };
+    std::sort(extra_runs.begin(), extra_runs.end());
+    for (auto first = extra_runs.begin(); first != extra_runs.end();) {
+        const auto last = std::upper_bound(first, extra_runs.end(), *first);
+        BinaryStroke& stroke = (*first)->stroke;
+        stroke.runs.reserve(rows(stroke) + static_cast<std::size_t>(last - first));
+        first = last;
+    }
+    std::vector<BinaryConnectedComponent*>().swap(extra_runs);
+    for (auto e = pool.begin(); !e.is_end(); ++e)
+        if (e->stroke.runs.capacity() == 0) e->stroke.runs.resize(rows(e->stroke));
+}
+
+template <bool in_place>
 void ConnectedComponentCalculator::record_runs(const RunsInImage& runs,
                                                std::vector<BinaryConnectedComponent*> (&owners)[2]) {
+    // A list made to its length has one entry a row, from the stroke's top row on.
+    auto record = [](BinaryConnectedComponent* e, const BinaryRun* run, int row) {
+        BinaryStroke::RunList& list = e->stroke.runs;
+        if (in_place && list.size() == list.capacity())
+            list[static_cast<std::size_t>(row - e->stroke.box.minY_)] = StrokeRun(run, row);
+        else list.emplace_back(run, row);
+    };
     const int offset = neighbour_offset;
     NoDeletePoolAllocatorIterator<BinaryConnectedComponent> made = pool.begin();
     for (int y = 0; y < runs.size(); ++y) {
@@ -114,14 +147,14 @@ void ConnectedComponentCalculator::record_runs(const RunsInImage& runs,
         // all over the pool, and fetching them ahead keeps the writes from waiting on them.
         if (y > 0) {
             const RunsInLine& above = runs[y - 1];
-            for (int j = 0; j < previous_count; ++j) previous_owners[j]->stroke.runs.emplace_back(&above[j], y - 1);
+            for (int j = 0; j < previous_count; ++j) record(previous_owners[j], &above[j], y - 1);
         }
     }
     if (runs.size() > 0) {
         const int last = runs.size() - 1;
         const RunsInLine& line = runs[last];
         BinaryConnectedComponent* const* current = owners[last & 1].data();
-        for (int j = 0; j < line.size(); ++j) current[j]->stroke.runs.emplace_back(&line[j], last);
+        for (int j = 0; j < line.size(); ++j) record(current[j], &line[j], last);
     }
 }
 
@@ -132,7 +165,8 @@ void ConnectedComponentCalculator::init_strokes_of_first_line(const RunsInLine& 
 
 void ConnectedComponentCalculator::process_line(const RunsInLine& runs, int row, const RunsInLine& previous_runs,
                                                 BinaryConnectedComponent* const* previous_owners,
-                                                BinaryConnectedComponent** owners) {
+                                                BinaryConnectedComponent** owners,
+                                                std::vector<BinaryConnectedComponent*>* extra_runs) {
     const int offset = neighbour_offset;
     const BinaryRun* previous = previous_runs.begin();
     const int count = previous_runs.size();
@@ -151,6 +185,7 @@ void ConnectedComponentCalculator::process_line(const RunsInLine& runs, int row,
                     e->merge(*touched);
                 } else {
                     e = touched;
+                    if (e->stroke.box.maxY_ == row && extra_runs != nullptr) extra_runs->push_back(e);
                     e->stroke.update(&r, row, false);
                 }
             } else if (e->get_first_element() != touched->get_first_element()) {

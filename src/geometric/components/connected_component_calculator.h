@@ -18,6 +18,7 @@
 
 #include "api/ovelin_export.h"
 #include "common/image/image.h"
+#include "common/image/kernel_path.h"
 #include "geometric/components/binary_connected_component.h"
 #include "geometric/components/no_delete_pool_allocator.h"
 #include "geometric/components/runs_in_image.h"
@@ -71,8 +72,11 @@ public:
     // holds a page drops its blobs and runs first, so every formulation answers as a fresh
     // calculator would. Throws Geometricexception for a page with rows that is neither binary
     // nor grey, leaving the calculator as it was. When memory runs out part way, std::bad_alloc
-    // leaves the calculator holding no blobs, as after an empty page.
-    void formulate_connected_components(const common::Image& page);
+    // leaves the calculator holding no blobs, as after an empty page. With kept runs, the
+    // fastest path writes each run straight to its place in its element's list; the plain path
+    // appends them row by row; both make the same lists.
+    void formulate_connected_components(const common::Image& page,
+                                        common::KernelPath path = common::KernelPath::fastest);
 
     BinaryConnectedComponentIterator begin();
     BinaryConnectedComponentIterator end();
@@ -126,20 +130,30 @@ private:
     // One new element per run of row 0: owners[k] receives run k's element.
     void init_strokes_of_first_line(const RunsInLine& runs, BinaryConnectedComponent** owners);
     // Labels row `row` against the previous row's runs and their elements, writing the element
-    // of each run of the row to owners.
+    // of each run of the row to owners. An element that takes a second run of the row goes to
+    // extra_runs (when given) once for each further run.
     void process_line(const RunsInLine& runs, int row, const RunsInLine& previous_runs,
-                      BinaryConnectedComponent* const* previous_owners, BinaryConnectedComponent** owners);
-    // Appends every run to its element's stroke (kept runs only; the lists have room), the
-    // elements found again by the labelling's own decisions: a run continues the element of
-    // the first run above that it touches, unless there is none or that element took the
-    // previous run of the row; then it takes the next element in pool order, the order in
-    // which the labelling made them. owners serves as two rows of run elements.
+                      BinaryConnectedComponent* const* previous_owners, BinaryConnectedComponent** owners,
+                      std::vector<BinaryConnectedComponent*>* extra_runs);
+    // Hands every run to its element's stroke (kept runs only), the elements found again by the
+    // labelling's own decisions: a run continues the element of the first run above that it
+    // touches, unless there is none or that element took the previous run of the row; then it
+    // takes the next element in pool order, the order in which the labelling made them. owners
+    // serves as two rows of run elements. in_place: the lists are made to their length (one
+    // entry a row) and each run is written at its row's place, but for the lists of elements
+    // with more runs than rows, made empty with room for all, which are appended to; otherwise
+    // every list has room and is appended to.
+    template <bool in_place>
     void record_runs(const RunsInImage& runs, std::vector<BinaryConnectedComponent*> (&owners)[2]);
+    // Makes the lists for in-place recording: room for every run of the elements in extra_runs
+    // (each listed once for each run beyond one a row), which it empties, then every other
+    // list at its row count.
+    void size_run_lists(std::vector<BinaryConnectedComponent*>& extra_runs);
     BinaryConnectedComponent* new_element(const BinaryRun* run, int row);
     // Drops the blobs and runs; the calculator then answers for an empty page.
     void release() noexcept;
     // Labels a page of a type formulate_connected_components accepts, into a released calculator.
-    void label(const common::Image& page);
+    void label(const common::Image& page, common::KernelPath path);
 
     StrokeRunArena arena;  // before the pool: the elements' run lists go first
     NoDeletePoolAllocator<BinaryConnectedComponent> pool;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "api/ovelin_export.h"
@@ -57,6 +58,16 @@ public:
     // Arena storage goes back with the arena.
     void deallocate(T* p, std::size_t) noexcept {
         if (arena == nullptr) ::operator delete(p);
+    }
+    // Entries made without a value are default-initialised, so a list grown by resize holds
+    // them unset until they are written.
+    template <typename U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible<U>::value) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
     StrokeRunAllocator select_on_container_copy_construction() const { return StrokeRunAllocator(); }
 

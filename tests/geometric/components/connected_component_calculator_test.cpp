@@ -17,6 +17,7 @@
 #include "component_pages.h"
 #include "support/allocation_guards.h"
 #include "support/case_names.h"
+#include "support/kernel_widths.h"
 
 namespace {
 
@@ -323,6 +324,83 @@ TEST(ConnectedComponents, MatchAFloodFillOnRandomPages) {
         }
     }
 }
+
+// Every element, head by head in blob order and along each chain: its box, pixel count and
+// runs, each run as (row, index in its row, first, last) of the calculator's own runs.
+struct ElementRecord {
+    Box box;
+    int pixel_count;
+    std::vector<std::vector<int>> runs;
+    bool operator==(const ElementRecord& o) const {
+        return box.maxX_ == o.box.maxX_ && box.maxY_ == o.box.maxY_ && box.minX_ == o.box.minX_ &&
+               box.minY_ == o.box.minY_ && pixel_count == o.pixel_count && runs == o.runs;
+    }
+};
+
+std::vector<std::vector<ElementRecord>> elements_of(ConnectedComponentCalculator& calculator,
+                                                    const common::Image& page) {
+    const auto lines = calculator.obtain_runs_in_image(page);
+    std::vector<std::vector<ElementRecord>> blobs;
+    for (auto it = calculator.begin(); it != calculator.end(); ++it) {
+        blobs.emplace_back();
+        for (const geometric::BinaryConnectedComponent* e = &*it; e != nullptr; e = e->next) {
+            ElementRecord record{e->stroke.box, e->stroke.pixel_count, {}};
+            for (const geometric::StrokeRun& r : e->stroke.runs) {
+                const int index = static_cast<int>(r.first - (*lines)[r.second].begin());
+                record.runs.push_back({r.second, index, r.first->first, r.first->last});
+            }
+            blobs.back().push_back(record);
+        }
+    }
+    return blobs;
+}
+
+class LabellingKernelPaths : public ::testing::TestWithParam<int> {};
+
+// Random pages of the width (set padding bits on half of them), sparse to dense and with bars
+// over combs, whose elements take several runs of a row: each run is written straight to its
+// place in the fastest path and appended in the plain one, and both give every element the
+// same runs in the same order, in either neighbourhood, from binary and grey pages alike.
+TEST_P(LabellingKernelPaths, WritingRunsInPlaceMatchesAppendingThem) {
+    const int width = GetParam();
+    std::mt19937 random(static_cast<unsigned>(width) * 7919u + 3u);
+    const int pages = width > 1000 ? 4 : 24;
+    bool several_runs_a_row = false;
+    for (int trial = 0; trial < pages; ++trial) {
+        const int height = 1 + static_cast<int>(random() % (width > 1000 ? 12 : 30));
+        Art art = component_pages::random_art(random, width, height, 10 + static_cast<int>(random() % 80));
+        if (trial % 3 == 2) {
+            for (int y = 0; y + 1 < height; y += 4) {
+                art[y] = std::string(static_cast<std::size_t>(width), '#');
+                for (int x = 0; x < width; ++x) art[y + 1][x] = x % 2 == 0 ? '#' : '.';
+            }
+        }
+        const bool padding = trial % 2 == 1;
+        for (const bool eight : {true, false}) {
+            for (const bool grey : {false, true}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "trial " << trial << (eight ? " eight" : " four") << (grey ? " grey" : " binary"));
+                const common::BasicImage page = grey ? component_pages::grey_page(art) : binary_page(art, padding);
+                ConnectedComponentCalculator fastest, plain;
+                fastest.eight_neighbourhood = plain.eight_neighbourhood = eight ? 1 : 0;
+                fastest.formulate_connected_components(page, common::KernelPath::fastest);
+                plain.formulate_connected_components(page, common::KernelPath::plain);
+                const auto expected = elements_of(plain, page);
+                ASSERT_EQ(elements_of(fastest, page), expected);
+                for (const auto& blob : expected)
+                    for (const ElementRecord& e : blob)
+                        if (e.runs.size() > static_cast<std::size_t>(e.box.maxY_ - e.box.minY_ + 1))
+                            several_runs_a_row = true;
+            }
+        }
+    }
+    if (width >= 5) {
+        EXPECT_TRUE(several_runs_a_row) << "no element took two runs of a row";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, LabellingKernelPaths, ::testing::ValuesIn(kernel_widths::widths()),
+                         kernel_widths::name);
 
 TEST(ConnectedComponents, AChainOfThousandsOfTeethIsOneBlob) {
     const int teeth = 6000;
