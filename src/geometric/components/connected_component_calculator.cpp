@@ -82,12 +82,12 @@ void ConnectedComponentCalculator::label(const common::Image& page, common::Kern
     // then hands every run to its element.
     if (in_place) {
         size_run_lists(extra_runs);
-        record_runs<true>(*runs, owners);
+        place_runs(*runs);
         return;
     }
     for (auto e = pool.begin(); !e.is_end(); ++e)
         e->stroke.runs.reserve(static_cast<std::size_t>(e->stroke.box.maxY_ - e->stroke.box.minY_ + 1));
-    record_runs<false>(*runs, owners);
+    record_runs(*runs, owners);
 }
 
 void ConnectedComponentCalculator::size_run_lists(std::vector<BinaryConnectedComponent*>& extra_runs) {
@@ -106,16 +106,52 @@ void ConnectedComponentCalculator::size_run_lists(std::vector<BinaryConnectedCom
         if (e->stroke.runs.capacity() == 0) e->stroke.runs.resize(rows(e->stroke));
 }
 
-template <bool in_place>
+void ConnectedComponentCalculator::place_runs(const RunsInImage& runs) {
+    // The element of a run and the run's place in its list, which is the place of the same
+    // element's run above plus one; null for the lists that are appended to.
+    struct Owner {
+        BinaryConnectedComponent* element;
+        StrokeRun* place;
+    };
+    const int offset = neighbour_offset;
+    NoDeletePoolAllocatorIterator<BinaryConnectedComponent> made = pool.begin();
+    std::vector<Owner> owners[2];  // last two rows
+    for (int y = 0; y < runs.size(); ++y) {
+        const RunsInLine& line = runs[y];
+        const int count = line.size();
+        owners[y & 1].resize(static_cast<std::size_t>(count));
+        Owner* current = owners[y & 1].data();
+        const BinaryRun* previous = y > 0 ? runs[y - 1].begin() : nullptr;
+        const int previous_count = y > 0 ? runs[y - 1].size() : 0;
+        const Owner* above = owners[(y + 1) & 1].data();
+        int i = 0;
+        BinaryConnectedComponent* last_assigned = nullptr;
+        for (int j = 0; j < count; ++j) {
+            // As the labelling decided: a run continues the element of the first run above
+            // that it touches, unless there is none or that element took the run before.
+            const BinaryRun& r = line[j];
+            while (i < previous_count && r.first > previous[i].last + offset) ++i;
+            Owner owner{nullptr, nullptr};
+            if (i < previous_count && previous[i].first <= r.last + offset) {
+                owner.element = above[i].element;
+                owner.place = above[i].place != nullptr ? above[i].place + 1 : nullptr;
+            }
+            if (owner.element == nullptr || owner.element == last_assigned) {
+                owner.element = &*made;
+                ++made;
+                BinaryStroke::RunList& list = owner.element->stroke.runs;
+                owner.place = list.size() == list.capacity() ? list.data() : nullptr;
+            }
+            if (owner.place != nullptr) *owner.place = StrokeRun(&r, y);
+            else owner.element->stroke.runs.emplace_back(&r, y);
+            current[j] = owner;
+            last_assigned = owner.element;
+        }
+    }
+}
+
 void ConnectedComponentCalculator::record_runs(const RunsInImage& runs,
                                                std::vector<BinaryConnectedComponent*> (&owners)[2]) {
-    // A list made to its length has one entry a row, from the stroke's top row on.
-    auto record = [](BinaryConnectedComponent* e, const BinaryRun* run, int row) {
-        BinaryStroke::RunList& list = e->stroke.runs;
-        if (in_place && list.size() == list.capacity())
-            list[static_cast<std::size_t>(row - e->stroke.box.minY_)] = StrokeRun(run, row);
-        else list.emplace_back(run, row);
-    };
     const int offset = neighbour_offset;
     NoDeletePoolAllocatorIterator<BinaryConnectedComponent> made = pool.begin();
     for (int y = 0; y < runs.size(); ++y) {
@@ -129,8 +165,6 @@ void ConnectedComponentCalculator::record_runs(const RunsInImage& runs,
         int i = 0;
         BinaryConnectedComponent* last_assigned = nullptr;
         for (int j = 0; j < count; ++j) {
-            // As the labelling decided: a run continues the element of the first run above
-            // that it touches, unless there is none or that element took the run before.
             const BinaryRun& r = line[j];
             while (i < previous_count && r.first > previous[i].last + offset) ++i;
             BinaryConnectedComponent* e =
@@ -147,14 +181,14 @@ void ConnectedComponentCalculator::record_runs(const RunsInImage& runs,
         // all over the pool, and fetching them ahead keeps the writes from waiting on them.
         if (y > 0) {
             const RunsInLine& above = runs[y - 1];
-            for (int j = 0; j < previous_count; ++j) record(previous_owners[j], &above[j], y - 1);
+            for (int j = 0; j < previous_count; ++j) previous_owners[j]->stroke.runs.emplace_back(&above[j], y - 1);
         }
     }
     if (runs.size() > 0) {
         const int last = runs.size() - 1;
         const RunsInLine& line = runs[last];
         BinaryConnectedComponent* const* current = owners[last & 1].data();
-        for (int j = 0; j < line.size(); ++j) record(current[j], &line[j], last);
+        for (int j = 0; j < line.size(); ++j) current[j]->stroke.runs.emplace_back(&line[j], last);
     }
 }
 

@@ -135,17 +135,17 @@ private:
     void process_line(const RunsInLine& runs, int row, const RunsInLine& previous_runs,
                       BinaryConnectedComponent* const* previous_owners, BinaryConnectedComponent** owners,
                       std::vector<BinaryConnectedComponent*>* extra_runs);
-    // Hands every run to its element's stroke (kept runs only), the elements found again by the
-    // labelling's own decisions: a run continues the element of the first run above that it
-    // touches, unless there is none or that element took the previous run of the row; then it
-    // takes the next element in pool order, the order in which the labelling made them. owners
-    // serves as two rows of run elements. in_place: the lists are made to their length (one
-    // entry a row) and each run is written at its row's place, but for the lists of elements
-    // with more runs than rows, made empty with room for all, which are appended to; otherwise
-    // every list has room and is appended to.
-    template <bool in_place>
+    // Appends every run to its element's stroke (kept runs only; the lists have room), the
+    // elements found again by the labelling's own decisions: a run continues the element of
+    // the first run above that it touches, unless there is none or that element took the
+    // previous run of the row; then it takes the next element in pool order, the order in
+    // which the labelling made them. owners serves as two rows of run elements.
     void record_runs(const RunsInImage& runs, std::vector<BinaryConnectedComponent*> (&owners)[2]);
-    // Makes the lists for in-place recording: room for every run of the elements in extra_runs
+    // The same decisions with the lists made by size_run_lists: a run continuing an element
+    // whose list is made to its length is written one place after the element's run above,
+    // the first run of such an element at the list's start; the other lists are appended to.
+    void place_runs(const RunsInImage& runs);
+    // Makes the lists for place_runs: room for every run of the elements in extra_runs
     // (each listed once for each run beyond one a row), which it empties, then every other
     // list at its row count.
     void size_run_lists(std::vector<BinaryConnectedComponent*>& extra_runs);
