@@ -73,6 +73,10 @@ public:
 
     static constexpr std::int64_t kSinglePrecisionLimit = 8192;
 
+    // Windows of up to kSinglePrecisionLimit pixels: the factor that turns the numerator
+    // 4 s + 2 n + 1 (exact in single precision) into write()'s product for the sum s.
+    float half_single_reciprocal() const { return 0.5f * reciprocal_single_; }
+
 private:
     template <typename Value>
     void window_means(int length, const Value* values, int window, unsigned char* out, common::KernelPath path) const;

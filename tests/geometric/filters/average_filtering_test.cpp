@@ -139,22 +139,38 @@ TEST_P(ColumnSumWidths, FastestPathWritesThePlainPathsBytes) {
 }
 
 // Windows taller than 257 rows need column sums beyond 16 bits; beyond 8192 pixels the means
-// are taken in double precision on both paths.
+// are taken in double precision on both paths. The fastest path sums rows first for windows
+// of up to 128 pixels on each side and 8192 in all: the windows at and beyond those limits,
+// on random pages and on bands of black and white rows, whose row sums change the most from
+// a row to the next.
 TEST(AverageFilter, TallWindowsTakeTheSameBytesOnBothPaths) {
-    for (int width : {1, 7, 33, 70, 301}) {
-        const BasicImage in = random_grey(width, 140, static_cast<unsigned>(width) + 17u);
-        for (const auto& [kw, kh] : {std::pair<int, int>{31, 259}, {33, 259}, {3, 279}}) {
-            const int used_kw = std::min(kw, 2 * width - 1);
-            const std::size_t size = static_cast<std::size_t>(width) * 140;
-            std::vector<unsigned char> fastest(size, 0xA5), plain(size, 0x5A);
-            geometric::box_filter_mirrored(in, fastest.data(), used_kw, kh, common::KernelPath::fastest);
-            geometric::box_filter_mirrored(in, plain.data(), used_kw, kh, common::KernelPath::plain);
-            EXPECT_EQ(fastest, plain) << width << ": " << kw << " x " << kh;
-            if (width <= 33) {
-                EXPECT_EQ(plain, reference_mean(in, used_kw, kh)) << width << ": " << kw << " x " << kh;
+    for (int width : {1, 7, 33, 70, 301})
+        for (const bool bands : {false, true}) {
+            BasicImage in = random_grey(width, 140, static_cast<unsigned>(width) + 17u);
+            if (bands)
+                for (int y = 0; y < 140; ++y)
+                    for (int x = 0; x < width; ++x) in.set_pixel(x, y, (y / 37) % 2 == 0 ? 255u : 0u);
+            for (const auto& [kw, kh] : {std::pair<int, int>{31, 259},
+                                         {33, 259},
+                                         {3, 279},
+                                         {128, 64},
+                                         {64, 128},
+                                         {128, 3},
+                                         {129, 63},
+                                         {63, 129},
+                                         {91, 91}}) {
+                const int used_kw = std::min(kw, 2 * width - 1);
+                const std::size_t size = static_cast<std::size_t>(width) * 140;
+                std::vector<unsigned char> fastest(size, 0xA5), plain(size, 0x5A);
+                geometric::box_filter_mirrored(in, fastest.data(), used_kw, kh, common::KernelPath::fastest);
+                geometric::box_filter_mirrored(in, plain.data(), used_kw, kh, common::KernelPath::plain);
+                EXPECT_EQ(fastest, plain) << width << (bands ? " bands: " : ": ") << kw << " x " << kh;
+                if (width <= 33) {
+                    EXPECT_EQ(plain, reference_mean(in, used_kw, kh))
+                        << width << (bands ? " bands: " : ": ") << kw << " x " << kh;
+                }
             }
         }
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ColumnSumWidths, ::testing::ValuesIn(kernel_widths::widths()), kernel_widths::name);
