@@ -76,6 +76,10 @@ inline signed char scaled_gradient(std::int16_t n) {
 
 // Derivatives of the inner columns 1 .. last - 1 of one row: the rows above and below the
 // centre as the vertical difference takes them, and as the horizontal smoothing takes them.
+// Compiled also for AVX2 and chosen at run time.
+#if defined(OVELIN_CANNY_AVX2)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void inner_derivatives(const unsigned char* __restrict above, const unsigned char* __restrict centre,
                        const unsigned char* __restrict below, const unsigned char* __restrict mirror_above,
                        const unsigned char* __restrict mirror_below, int last, signed char* __restrict gx,
@@ -221,62 +225,29 @@ OVELIN_AVX2 inline __m256i widened_signed(const signed char* p) {
     return _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
 }
 
-// trunc(n / c) of eight lanes, |n| < 2^23 and 1 <= c <= 255: in double the quotient is exact
-// when whole and otherwise lies 1 / c or more from the nearest whole number, far beyond the
-// rounding, so truncating it gives the integer division's quotient.
-OVELIN_AVX2 inline __m256i truncated_quotients(__m256i n, __m256i c) {
-    const __m128i low = _mm256_cvttpd_epi32(
-        _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(n)), _mm256_cvtepi32_pd(_mm256_castsi256_si128(c))));
-    const __m128i high = _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(n, 1)),
-                                                           _mm256_cvtepi32_pd(_mm256_extracti128_si256(c, 1))));
-    return _mm256_set_m128i(high, low);
+// trunc(n / c) of eight lanes, |n| < 2^24 and 1 <= c <= 255, with `reciprocal` 1 / c in single
+// precision: the product of |n| and the reciprocal lies within |n| / c * 2^-23 < 1 of the
+// quotient (and is the quotient for c = 1), so its truncation is the integer quotient or one
+// off it, which the remainder mends; the sign is n's.
+OVELIN_AVX2 inline __m256i truncated_quotients(__m256i n, __m256i c, __m256 reciprocal) {
+    const __m256i magnitude = _mm256_abs_epi32(n);
+    __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(magnitude), reciprocal));
+    const __m256i remainder = _mm256_sub_epi32(magnitude, _mm256_mullo_epi32(q, c));
+    q = _mm256_add_epi32(q, _mm256_cmpgt_epi32(_mm256_setzero_si256(), remainder));
+    q = _mm256_sub_epi32(q, _mm256_cmpgt_epi32(remainder, _mm256_sub_epi32(c, _mm256_set1_epi32(1))));
+    return _mm256_sign_epi32(q, n);
 }
 
-// Columns x .. x + 7 of the middle row decided as suppress_row decides each: the candidates'
-// marks stored (0 elsewhere), their count answered.
-OVELIN_AVX2 int suppress_eight(const unsigned char* above, const unsigned char* mid, const unsigned char* below,
-                               const signed char* gx_row, const signed char* gy_row, int x, int threshold, int low,
-                               int high, unsigned char* map_row) {
-    const __m256i c = widened_bytes(mid + x);
-    const __m256i qualifies = _mm256_cmpgt_epi32(c, _mm256_set1_epi32(threshold - 1));
-    if (_mm256_testz_si256(qualifies, qualifies)) {
-        std::memset(map_row + x, 0, 8);
-        return 0;
-    }
-    const __m256i gx = widened_signed(gx_row + x), gy = widened_signed(gy_row + x);
+// The decision of eight columns from their magnitudes c, gradients and the neighbours of
+// Sectors' slots: the candidates' marks stored at `marks_out` (0 elsewhere), their count
+// answered.
+OVELIN_AVX2 inline int decide_eight(__m256i c, __m256i qualifies, __m256i gx, __m256i gy, const __m256i* slot, int low,
+                                    int high, unsigned char* marks_out) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i divisor = _mm256_max_epi32(c, _mm256_set1_epi32(1));
-    const __m256i xp = truncated_quotients(_mm256_slli_epi32(_mm256_sub_epi32(zero, gx), 16), divisor);
-    const __m256i yp = truncated_quotients(_mm256_slli_epi32(gy, 16), divisor);
-    // The sector's bits, as Sectors::of computes them.
-    const __m256i ax = _mm256_abs_epi32(gx), ay = _mm256_abs_epi32(gy);
-    const __m256i x_negative = _mm256_cmpgt_epi32(zero, gx), y_negative = _mm256_cmpgt_epi32(zero, gy);
-    const __m256i steep =
-        _mm256_or_si256(_mm256_cmpgt_epi32(ay, ax),
-                        _mm256_and_si256(_mm256_and_si256(x_negative, y_negative), _mm256_cmpeq_epi32(ax, ay)));
-    const __m256i around[9] = {c,
-                               widened_bytes(above + x),
-                               widened_bytes(below + x),
-                               widened_bytes(mid + x + 1),
-                               widened_bytes(mid + x - 1),
-                               widened_bytes(above + x + 1),
-                               widened_bytes(above + x - 1),
-                               widened_bytes(below + x + 1),
-                               widened_bytes(below + x - 1)};
-    // Each slot's neighbour chosen by the sector's three bits, lowest first.
-    const __m256i shallow = _mm256_xor_si256(steep, _mm256_set1_epi32(-1));
-    const __m256i y_positive = _mm256_xor_si256(y_negative, _mm256_set1_epi32(-1));
-    const __m256i x_positive = _mm256_xor_si256(x_negative, _mm256_set1_epi32(-1));
-    __m256i slot[8];
-    for (int k = 0; k < 8; ++k) {
-        __m256i pairs[4];
-        for (int j = 0; j < 4; ++j)
-            pairs[j] = _mm256_blendv_epi8(around[kSectorNeighbours[2 * j][k]], around[kSectorNeighbours[2 * j + 1][k]],
-                                          shallow);
-        const __m256i low_half = _mm256_blendv_epi8(pairs[0], pairs[1], y_positive);
-        const __m256i high_half = _mm256_blendv_epi8(pairs[2], pairs[3], y_positive);
-        slot[k] = _mm256_blendv_epi8(low_half, high_half, x_positive);
-    }
+    const __m256 reciprocal = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_cvtepi32_ps(divisor));
+    const __m256i xp = truncated_quotients(_mm256_slli_epi32(_mm256_sub_epi32(zero, gx), 16), divisor, reciprocal);
+    const __m256i yp = truncated_quotients(_mm256_slli_epi32(gy, 16), divisor, reciprocal);
     const __m256i first = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(slot[0], slot[1]), xp),
                                            _mm256_mullo_epi32(_mm256_sub_epi32(slot[2], slot[3]), yp));
     const __m256i second = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(slot[4], slot[5]), xp),
@@ -292,8 +263,118 @@ OVELIN_AVX2 int suppress_eight(const unsigned char* above, const unsigned char* 
                                                          _mm256_set1_epi32(kStrong))));
     const __m256i marks = _mm256_and_si256(mark, candidate);
     const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(marks), _mm256_extracti128_si256(marks, 1));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(map_row + x), _mm_packus_epi16(words, words));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(marks_out), _mm_packus_epi16(words, words));
     return __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(candidate))));
+}
+
+// The sector's bits of each lane as Sectors::of computes them (in lanes of any width, all
+// ones for true), and each slot's neighbour chosen by them, lowest first.
+struct SectorBits {
+    __m256i shallow, y_positive, x_positive;
+};
+
+OVELIN_AVX2 inline __m256i blend(__m256i a, __m256i b, __m256i mask) { return _mm256_blendv_epi8(a, b, mask); }
+
+OVELIN_AVX2 inline void choose_slots(const __m256i* around, const SectorBits& bits, __m256i* slot) {
+    for (int k = 0; k < 8; ++k) {
+        __m256i pairs[4];
+        for (int j = 0; j < 4; ++j)
+            pairs[j] =
+                blend(around[kSectorNeighbours[2 * j][k]], around[kSectorNeighbours[2 * j + 1][k]], bits.shallow);
+        const __m256i low_half = blend(pairs[0], pairs[1], bits.y_positive);
+        const __m256i high_half = blend(pairs[2], pairs[3], bits.y_positive);
+        slot[k] = blend(low_half, high_half, bits.x_positive);
+    }
+}
+
+// Columns x .. x + 7 of the middle row decided as suppress_row decides each: the candidates'
+// marks stored (0 elsewhere), their count answered.
+OVELIN_AVX2 int suppress_eight(const unsigned char* above, const unsigned char* mid, const unsigned char* below,
+                               const signed char* gx_row, const signed char* gy_row, int x, int threshold, int low,
+                               int high, unsigned char* map_row) {
+    const __m256i c = widened_bytes(mid + x);
+    const __m256i qualifies = _mm256_cmpgt_epi32(c, _mm256_set1_epi32(threshold - 1));
+    if (_mm256_testz_si256(qualifies, qualifies)) {
+        std::memset(map_row + x, 0, 8);
+        return 0;
+    }
+    const __m256i gx = widened_signed(gx_row + x), gy = widened_signed(gy_row + x);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ax = _mm256_abs_epi32(gx), ay = _mm256_abs_epi32(gy);
+    const __m256i x_negative = _mm256_cmpgt_epi32(zero, gx), y_negative = _mm256_cmpgt_epi32(zero, gy);
+    const __m256i steep =
+        _mm256_or_si256(_mm256_cmpgt_epi32(ay, ax),
+                        _mm256_and_si256(_mm256_and_si256(x_negative, y_negative), _mm256_cmpeq_epi32(ax, ay)));
+    const __m256i around[9] = {c,
+                               widened_bytes(above + x),
+                               widened_bytes(below + x),
+                               widened_bytes(mid + x + 1),
+                               widened_bytes(mid + x - 1),
+                               widened_bytes(above + x + 1),
+                               widened_bytes(above + x - 1),
+                               widened_bytes(below + x + 1),
+                               widened_bytes(below + x - 1)};
+    const __m256i ones = _mm256_set1_epi32(-1);
+    const SectorBits bits{_mm256_xor_si256(steep, ones), _mm256_xor_si256(y_negative, ones),
+                          _mm256_xor_si256(x_negative, ones)};
+    __m256i slot[8];
+    choose_slots(around, bits, slot);
+    return decide_eight(c, qualifies, gx, gy, slot, low, high, map_row + x);
+}
+
+OVELIN_AVX2 inline __m256i load_bytes(const void* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// Columns x .. x + 31 decided as suppress_eight decides them, the sectors and their slots'
+// neighbours taken in byte lanes, thirty-two at a time, and the rest eight at a time.
+OVELIN_AVX2 int suppress_thirty_two(const unsigned char* above, const unsigned char* mid, const unsigned char* below,
+                                    const signed char* gx_row, const signed char* gy_row, int x, int threshold, int low,
+                                    int high, unsigned char* map_row) {
+    const __m256i c = load_bytes(mid + x);
+    // Magnitudes and the threshold are at most 180: unsigned bytes.
+    const auto qualifying = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(c, _mm256_set1_epi8(static_cast<char>(threshold))), c)));
+    if (qualifying == 0) {
+        std::memset(map_row + x, 0, 32);
+        return 0;
+    }
+    // Gradients lie within +-127, so their absolute values are signed bytes too.
+    const __m256i gx = load_bytes(gx_row + x), gy = load_bytes(gy_row + x);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ax = _mm256_abs_epi8(gx), ay = _mm256_abs_epi8(gy);
+    const __m256i x_negative = _mm256_cmpgt_epi8(zero, gx), y_negative = _mm256_cmpgt_epi8(zero, gy);
+    const __m256i steep =
+        _mm256_or_si256(_mm256_cmpgt_epi8(ay, ax),
+                        _mm256_and_si256(_mm256_and_si256(x_negative, y_negative), _mm256_cmpeq_epi8(ax, ay)));
+    const __m256i around[9] = {c,
+                               load_bytes(above + x),
+                               load_bytes(below + x),
+                               load_bytes(mid + x + 1),
+                               load_bytes(mid + x - 1),
+                               load_bytes(above + x + 1),
+                               load_bytes(above + x - 1),
+                               load_bytes(below + x + 1),
+                               load_bytes(below + x - 1)};
+    const __m256i ones = _mm256_set1_epi8(-1);
+    const SectorBits bits{_mm256_xor_si256(steep, ones), _mm256_xor_si256(y_negative, ones),
+                          _mm256_xor_si256(x_negative, ones)};
+    __m256i chosen[8];
+    choose_slots(around, bits, chosen);
+    alignas(32) unsigned char slot_bytes[8][32];
+    for (int k = 0; k < 8; ++k) _mm256_store_si256(reinterpret_cast<__m256i*>(slot_bytes[k]), chosen[k]);
+    int count = 0;
+    for (int part = 0; part < 32; part += 8) {
+        if (((qualifying >> part) & 0xFFu) == 0) {
+            std::memset(map_row + x + part, 0, 8);
+            continue;
+        }
+        const __m256i c8 = widened_bytes(mid + x + part);
+        const __m256i qualifies = _mm256_cmpgt_epi32(c8, _mm256_set1_epi32(threshold - 1));
+        __m256i slot[8];
+        for (int k = 0; k < 8; ++k) slot[k] = widened_bytes(slot_bytes[k] + part);
+        count += decide_eight(c8, qualifies, widened_signed(gx_row + x + part), widened_signed(gy_row + x + part), slot,
+                              low, high, map_row + x + part);
+    }
+    return count;
 }
 #endif
 
@@ -313,6 +394,8 @@ int suppress_row(const unsigned char* above, const unsigned char* mid, const uns
 #if defined(OVELIN_CANNY_AVX2)
     // Eight columns at a time where AVX2 serves.
     if (path == common::KernelPath::fastest && common::has_avx2()) {
+        for (; x + 32 <= last + 1; x += 32)
+            count += suppress_thirty_two(above, mid, below, gx, gy, x, threshold, low, high, map_row);
         for (; x + 8 <= last + 1; x += 8)
             count += suppress_eight(above, mid, below, gx, gy, x, threshold, low, high, map_row);
     }
