@@ -144,6 +144,9 @@ void block_row_means(const unsigned char* first, int page_width, int columns, in
     }
 }
 
+// How many rows ahead of the two it halves DownSampling2 fetches the page.
+constexpr int kPrefetchRows = 8;
+
 }  // namespace
 
 void ImageIntegerDownSampling::change_image_dimension(common::BasicImage& image, int width, int height) {
@@ -174,6 +177,11 @@ void ImageIntegerDownSampling::DownSampling2(const common::Image& input, common:
     unsigned char* out = output.data();
     for (int y = 0; y + 1 < H; y += 2, out += w) {
         const unsigned char* a = first + static_cast<std::ptrdiff_t>(y) * W;
+        // Pages are far larger than the caches: the rows a few block rows ahead are fetched early.
+        if (y + kPrefetchRows + 1 < H) {
+            const unsigned char* next = a + static_cast<std::ptrdiff_t>(kPrefetchRows) * W;
+            for (int x = 0; x < 2 * W; x += 64) __builtin_prefetch(next + x);
+        }
         halve_rows(a, a + W, w, out, path);
     }
 }
