@@ -30,6 +30,21 @@ BENCHMARK(BM_FastSauvola)->Unit(benchmark::kMillisecond)->MinTime(kSlowMinTime);
 void BM_Otsu(benchmark::State& state) { run_method<geometric::OtsuBinarization>(state); }
 BENCHMARK(BM_Otsu)->Unit(benchmark::kMillisecond);
 
+// The work cv::threshold(THRESH_OTSU) does: histogram, threshold and the binary page, no
+// despeckling.
+void BM_OtsuNoDespeckle(benchmark::State& state) {
+    const common::BasicImage page = bench::make_grey_text_page();
+    common::BasicImage output;
+    for (auto _ : state) {
+        geometric::OtsuBinarization otsu(&page, &output);
+        otsu.despeckle_ = false;
+        benchmark::DoNotOptimize(otsu.run_binarization());
+        benchmark::ClobberMemory();
+    }
+    bench::set_pixel_rate(state, page);
+}
+BENCHMARK(BM_OtsuNoDespeckle)->Unit(benchmark::kMillisecond);
+
 void BM_SauvolaOriginal(benchmark::State& state) { run_method<geometric::SauvolaBinarizationOriginal>(state); }
 BENCHMARK(BM_SauvolaOriginal)->Unit(benchmark::kMillisecond)->MinTime(kSlowMinTime);
 

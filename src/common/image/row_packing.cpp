@@ -1,17 +1,52 @@
 #include "common/image/row_packing.h"
 
+#include <cstdint>
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define OVELIN_PACKING_AVX2 1
 #endif
 
 #include "common/image/bit_tables.h"
 
 namespace common {
+namespace {
+
+#if defined(OVELIN_PACKING_AVX2)
+// Thirty-two pixels a step: each group of eight bytes is reversed before the comparison mask
+// is taken, so that the mask's bytes are the packed bytes, pixel 0 in the high bit. Returns
+// the pixels done (a multiple of 32).
+__attribute__((target("avx2"))) int pack_at_most_avx2(const unsigned char* source, int width, unsigned char* target,
+                                                      unsigned char threshold) {
+    const __m256i limit = _mm256_set1_epi8(static_cast<char>(threshold));
+    const __m256i reverse_eights = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3,
+                                                    2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+    int x = 0;
+    for (; x + 32 <= width; x += 32) {
+        const __m256i v =
+            _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x)), reverse_eights);
+        const auto mask =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(v, limit), v)));
+        std::memcpy(target + (x >> 3), &mask, sizeof mask);
+    }
+    return x;
+}
+#endif
+
+}  // namespace
 
 void pack_row_at_most(const unsigned char* source, int width, unsigned char* target, int threshold, KernelPath path) {
     if (threshold < 0) threshold = -1;
     if (threshold > 255) threshold = 255;
     int x = 0;
+#if defined(OVELIN_PACKING_AVX2)
+    if (path == KernelPath::fastest && threshold >= 0 && has_avx2())
+        x = pack_at_most_avx2(source, width, target, static_cast<unsigned char>(threshold));
+#endif
 #if defined(__SSE2__)
     // v <= t exactly where min(v, t) is v; the comparison mask has pixel 0 in bit 0.
     if (path == KernelPath::fastest && threshold >= 0) {

@@ -6,6 +6,7 @@
 
 #include "common/image/bit_tables.h"
 #include "common/image/row_packing.h"
+#include "geometric/binarization/grey_histogram.h"
 
 namespace geometric {
 
@@ -15,24 +16,14 @@ OtsuBinarization::OtsuBinarization(const common::Image* input, common::BasicImag
 OtsuBinarization::~OtsuBinarization() = default;
 
 int OtsuBinarization::otsu_threshold(const unsigned char* pixels, int height, int width, unsigned char& threshold) {
-    // Eight interleaved histograms, fed a 64-bit word at a time, keep consecutive equal bytes
-    // from queueing on one counter.
-    std::uint32_t counts[8][256] = {};
     const std::size_t total = height > 0 && width > 0 ? static_cast<std::size_t>(height) * width : 0;
-    std::size_t i = 0;
-    for (; i + 8 <= total; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, pixels + i, 8);
-        for (int k = 0; k < 8; ++k) ++counts[k][(word >> (8 * k)) & 0xFF];
-    }
-    for (; i < total; ++i) ++counts[0][pixels[i]];
+    std::uint32_t counts[256];
+    count_grey_levels(pixels, total, counts);
     double histogram[256];
     double N = 0.0;
     double S = 0.0;
     for (int t = 0; t < 256; ++t) {
-        std::uint32_t count = 0;
-        for (const auto& table : counts) count += table[t];
-        histogram[t] = count;
+        histogram[t] = counts[t];
         N += histogram[t];
         S += t * histogram[t];
     }

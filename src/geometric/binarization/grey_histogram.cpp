@@ -1,0 +1,56 @@
+#include "geometric/binarization/grey_histogram.h"
+
+#include <cstring>
+#include <vector>
+
+namespace geometric {
+namespace {
+
+void count_bytes(const unsigned char* pixels, std::size_t count, std::uint32_t (&histogram)[256]) {
+    for (std::size_t i = 0; i < count; ++i) ++histogram[pixels[i]];
+}
+
+// A page's neighbouring pixels differ by little, so the pairs in use at any place of it are
+// few and their counters stay in the first-level cache: one update serves two pixels where
+// an update a pixel would be bound by the processor's loads and stores. A pair's counter is
+// indexed by its two bytes in either order, so the fold does not depend on the byte order of
+// the words.
+void count_pairs(const unsigned char* pixels, std::size_t count, std::uint32_t (&histogram)[256]) {
+    std::vector<std::uint32_t> pairs(65536);
+    std::uint32_t* const table = pairs.data();
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        std::uint64_t words[2];
+        std::memcpy(words, pixels + i, 16);
+        for (const std::uint64_t word : words) {
+            ++table[word & 0xFFFF];
+            ++table[(word >> 16) & 0xFFFF];
+            ++table[(word >> 32) & 0xFFFF];
+            ++table[word >> 48];
+        }
+    }
+    count_bytes(pixels + i, count - i, histogram);
+    for (int high = 0; high < 256; ++high) {
+        const std::uint32_t* row = table + 256 * high;
+        std::uint32_t row_sum = 0;
+        for (int low = 0; low < 256; ++low) {
+            row_sum += row[low];
+            histogram[low] += row[low];
+        }
+        histogram[high] += row_sum;
+    }
+}
+
+}  // namespace
+
+void count_grey_levels(const unsigned char* pixels, std::size_t count, std::uint32_t (&histogram)[256],
+                       common::KernelPath path) {
+    std::memset(histogram, 0, sizeof histogram);
+    if (path == common::KernelPath::plain) {
+        count_bytes(pixels, count, histogram);
+    } else {
+        count_pairs(pixels, count, histogram);
+    }
+}
+
+}  // namespace geometric
