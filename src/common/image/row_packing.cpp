@@ -18,17 +18,19 @@ namespace {
 
 #if defined(OVELIN_PACKING_AVX2)
 // Thirty-two pixels a step: each group of eight bytes is reversed before the comparison mask
-// is taken, so that the mask's bytes are the packed bytes, pixel 0 in the high bit. Returns
-// the pixels done (a multiple of 32).
-__attribute__((target("avx2"))) int pack_at_most_avx2(const unsigned char* source, int width, unsigned char* target,
-                                                      unsigned char threshold) {
+// is taken, so that the mask's bytes are the packed bytes, pixel 0 in the high bit. The
+// bytes loaded go to copy as well when there is one. Returns the pixels done (a multiple of 32).
+template <bool kCopies>
+__attribute__((target("avx2"))) int pack_at_most_avx2(const unsigned char* source, int width, unsigned char* copy,
+                                                      unsigned char* target, unsigned char threshold) {
     const __m256i limit = _mm256_set1_epi8(static_cast<char>(threshold));
     const __m256i reverse_eights = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3,
                                                     2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
     int x = 0;
     for (; x + 32 <= width; x += 32) {
-        const __m256i v =
-            _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x)), reverse_eights);
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x));
+        if (kCopies) _mm256_storeu_si256(reinterpret_cast<__m256i*>(copy + x), pixels);
+        const __m256i v = _mm256_shuffle_epi8(pixels, reverse_eights);
         const auto mask =
             static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(v, limit), v)));
         std::memcpy(target + (x >> 3), &mask, sizeof mask);
@@ -37,15 +39,15 @@ __attribute__((target("avx2"))) int pack_at_most_avx2(const unsigned char* sourc
 }
 #endif
 
-}  // namespace
-
-void pack_row_at_most(const unsigned char* source, int width, unsigned char* target, int threshold, KernelPath path) {
+template <bool kCopies>
+void pack_at_most(const unsigned char* source, int width, unsigned char* copy, unsigned char* target, int threshold,
+                  KernelPath path) {
     if (threshold < 0) threshold = -1;
     if (threshold > 255) threshold = 255;
     int x = 0;
 #if defined(OVELIN_PACKING_AVX2)
     if (path == KernelPath::fastest && threshold >= 0 && has_avx2())
-        x = pack_at_most_avx2(source, width, target, static_cast<unsigned char>(threshold));
+        x = pack_at_most_avx2<kCopies>(source, width, copy, target, static_cast<unsigned char>(threshold));
 #endif
 #if defined(__SSE2__)
     // v <= t exactly where min(v, t) is v; the comparison mask has pixel 0 in bit 0.
@@ -53,16 +55,29 @@ void pack_row_at_most(const unsigned char* source, int width, unsigned char* tar
         const __m128i limit = _mm_set1_epi8(static_cast<char>(threshold));
         for (; x + 16 <= width; x += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+            if (kCopies) _mm_storeu_si128(reinterpret_cast<__m128i*>(copy + x), v);
             const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, limit), v)));
             target[x >> 3] = bits::kByteTables.reversed[mask & 0xFF];
             target[(x >> 3) + 1] = bits::kByteTables.reversed[mask >> 8];
         }
     }
 #endif
+    if (kCopies && x < width) std::memcpy(copy + x, source + x, static_cast<std::size_t>(width - x));
     const auto limit = static_cast<unsigned char>(threshold < 0 ? 0 : threshold);
     const bool none = threshold < 0;
     bits::pack_row(source + x, width - x, target + (x >> 3),
                    [limit, none](unsigned char v) { return !none && v <= limit; });
+}
+
+}  // namespace
+
+void pack_row_at_most(const unsigned char* source, int width, unsigned char* target, int threshold, KernelPath path) {
+    pack_at_most<false>(source, width, nullptr, target, threshold, path);
+}
+
+void copy_and_pack_row_at_most(const unsigned char* source, int width, unsigned char* copy, unsigned char* target,
+                               int threshold, KernelPath path) {
+    pack_at_most<true>(source, width, copy, target, threshold, path);
 }
 
 }  // namespace common

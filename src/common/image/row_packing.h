@@ -15,4 +15,9 @@ namespace common {
 void pack_row_at_most(const unsigned char* source, int width, unsigned char* target, int threshold,
                       KernelPath path = KernelPath::fastest);
 
+// As pack_row_at_most, and the width source bytes are copied to copy (which does not overlap
+// source) in the same pass.
+void copy_and_pack_row_at_most(const unsigned char* source, int width, unsigned char* copy, unsigned char* target,
+                               int threshold, KernelPath path = KernelPath::fastest);
+
 }  // namespace common

@@ -21,17 +21,31 @@ bool Binarization::run_binarization() {
     if (output_ == nullptr) throw Geometricexception(binarization_messages::kOutputMissing);
     if (input_ == nullptr) throw Geometricexception(binarization_messages::kInputMissing);
 
-    greyImage_ = boost::make_shared<common::BasicImage>(*input_);
-    if (input_->image_type() == common::IMAGE_BINARY) {
-        output_->assign(*input_);
-        return true;
+    if (input_->image_type() == common::IMAGE_GRAY) {
+        if (!run_grey_page()) return false;
+    } else {
+        greyImage_ = boost::make_shared<common::BasicImage>(*input_);
+        if (input_->image_type() == common::IMAGE_BINARY) {
+            output_->assign(*input_);
+            return true;
+        }
+        prepare_output();
+        if (!convert_image_to_grey_level(greyImage_)) return false;
+        if (!run_binarization_imp(greyImage_.get())) return false;
     }
-    output_->reset(input_->height(), input_->width(), common::IMAGE_BINARY, input_->x_resolution(),
-                   input_->y_resolution());
-    if (!convert_image_to_grey_level(greyImage_)) return false;
-    if (!run_binarization_imp(greyImage_.get())) return false;
     if (despeckle_) perform_despeckling();
     return true;
+}
+
+bool Binarization::run_grey_page() {
+    greyImage_ = boost::make_shared<common::BasicImage>(*input_);
+    prepare_output();
+    return run_binarization_imp(greyImage_.get());
+}
+
+void Binarization::prepare_output() {
+    output_->reset(input_->height(), input_->width(), common::IMAGE_BINARY, input_->x_resolution(),
+                   input_->y_resolution());
 }
 
 void Binarization::obtain_grayscale_img(common::BasicImage** grey) {

@@ -48,6 +48,15 @@ public:
     bool despeckle_;
 
 protected:
+    // The run of a grey input up to the despeckling: the working copy, the white output, then
+    // run_binarization_imp on the copy; its result. A method that reads the whole page in
+    // passes of its own may override it to fill the copy in one of them, leaving greyImage_
+    // and the output as this does.
+    virtual bool run_grey_page();
+
+    // Makes *output_ the zero-filled (white) binary image of the input's size and resolution.
+    void prepare_output();
+
     // Makes image grey in place: grey stays, colour takes the weighted conversion; false for
     // every other type, which is left unchanged.
     bool convert_image_to_grey_level(boost::shared_ptr<common::BasicImage> image);

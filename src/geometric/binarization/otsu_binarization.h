@@ -30,6 +30,12 @@ public:
     static int otsu_threshold(const unsigned char* pixels, int height, int width, unsigned char& threshold);
 
     bool invert_;
+
+protected:
+    // A grey page whose rows lie one after another is read by the histogram and then by the
+    // thresholding, which copies each row into the working copy as it goes; other pages run
+    // as in the base.
+    bool run_grey_page() override;
 };
 
 }  // namespace geometric

@@ -13,7 +13,7 @@ class RowPackingPaths : public ::testing::TestWithParam<int> {};
 
 // Random rows of each width over dirty targets, at thresholds from below 0 to above 255: both
 // paths set exactly the pixels at or below the threshold, clear the rest of the last byte and
-// leave the bytes after it alone.
+// leave the bytes after it alone; the copying form also copies the row and nothing more.
 TEST_P(RowPackingPaths, FastestAndPlainPackThePixelsAtOrBelowTheThreshold) {
     const int width = GetParam();
     std::mt19937 random(static_cast<unsigned>(width) + 99u);
@@ -26,10 +26,19 @@ TEST_P(RowPackingPaths, FastestAndPlainPackThePixelsAtOrBelowTheThreshold) {
         for (int x = 0; x < width; ++x)
             if (grey[static_cast<std::size_t>(x)] <= threshold)
                 expected[static_cast<std::size_t>(x / 8)] |= static_cast<unsigned char>(0x80 >> (x % 8));
+        std::vector<unsigned char> expected_copy(grey);
+        expected_copy.insert(expected_copy.end(), 3, 0x5A);
         for (common::KernelPath path : {common::KernelPath::fastest, common::KernelPath::plain}) {
             std::vector<unsigned char> packed(bytes + 3, 0x5A);
             common::pack_row_at_most(grey.data(), width, packed.data(), threshold, path);
             EXPECT_EQ(packed, expected) << "threshold " << threshold;
+
+            // The copying form: the same bits, and the row's bytes copied, nothing after them.
+            std::vector<unsigned char> copied_packed(bytes + 3, 0x5A);
+            std::vector<unsigned char> copy(static_cast<std::size_t>(width) + 3, 0x5A);
+            common::copy_and_pack_row_at_most(grey.data(), width, copy.data(), copied_packed.data(), threshold, path);
+            EXPECT_EQ(copied_packed, expected) << "threshold " << threshold;
+            EXPECT_EQ(copy, expected_copy) << "threshold " << threshold;
         }
     }
 }

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
+
 #include "support/case_names.h"
 #include "support/kernel_widths.h"
 #include "support/test_pages.h"
@@ -157,11 +159,43 @@ unsigned char reference_threshold(const std::vector<unsigned char>& pixels) {
     return threshold;
 }
 
+// A grey page of another implementation: rows stride bytes apart, the bytes between them dirty
+// (0 and 255 by turns, which would move any threshold they entered).
+class RowsApart : public common::Image {
+public:
+    RowsApart(const BasicImage& pixels, int stride)
+        : width_(pixels.width()),
+          height_(pixels.height()),
+          stride_(stride),
+          bytes_(static_cast<std::size_t>(stride) * pixels.height()) {
+        for (std::size_t i = 0; i < bytes_.size(); ++i) bytes_[i] = i % 2 == 0 ? 0 : 255;
+        for (int y = 0; y < height_; ++y) std::memcpy(row(y), pixels.row(y), static_cast<std::size_t>(width_));
+    }
+    int height() const override { return height_; }
+    int width() const override { return width_; }
+    int bytes_per_line() const override { return stride_; }
+    int x_resolution() const override { return 240; }
+    int y_resolution() const override { return 180; }
+    common::ImageType image_type() const override { return common::IMAGE_GRAY; }
+    unsigned char* row(int y) const override {
+        return const_cast<unsigned char*>(bytes_.data()) + static_cast<std::size_t>(stride_) * y;
+    }
+    unsigned int get_pixel(int x, int y) const override { return row(y)[x]; }
+    void set_pixel(int x, int y, unsigned int v) override { row(y)[x] = static_cast<unsigned char>(v); }
+
+private:
+    int width_, height_, stride_;
+    std::vector<unsigned char> bytes_;
+};
+
 class OtsuPages : public ::testing::TestWithParam<int> {};
 
-// Random two-tone pages of each width: the threshold is the plain histogram's, and the
-// output is black exactly on the frame and at or below it, its padding clear.
-TEST_P(OtsuPages, ThresholdAndOutputOfThePlainRule) {
+// Random two-tone pages of each width, given as an image of the library, as a host's buffer
+// whose stride is wider than the width and that goes on past the pixels, and as rows that lie
+// apart: the threshold is the plain histogram's; with the defaults the output is black exactly
+// on the frame and at or below it, without inversion exactly inside the frame and above it,
+// its padding clear in both; the working copy holds the page's pixels in unpadded rows.
+TEST_P(OtsuPages, ThresholdOutputAndWorkingCopyOfThePlainRule) {
     const int width = GetParam();
     std::mt19937 random(static_cast<unsigned>(width) * 3u);
     const int height = 1 + static_cast<int>(random() % 19);
@@ -173,16 +207,43 @@ TEST_P(OtsuPages, ThresholdAndOutputOfThePlainRule) {
     unsigned char t = 0;
     OtsuBinarization::obtain_threshold(page, t);
     ASSERT_EQ(t, expected);
-    BasicImage output(height, width, common::IMAGE_BINARY);
-    std::memset(output.data(), 0xA5, output.size_in_bytes());
-    OtsuBinarization otsu(&page, &output);
-    otsu.despeckle_ = false;
-    ASSERT_TRUE(otsu.run_binarization());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            ASSERT_EQ(output.get_pixel(x, y), on_frame(page, x, y) || page.get_pixel(x, y) <= t ? 1u : 0u)
-                << x << ", " << y;
-    EXPECT_TRUE(test_pages::padding_clear(output));
+
+    const int stride = width + 5;
+    std::vector<unsigned char> host(static_cast<std::size_t>(stride) * height, 255);  // 255 past the pixels
+    std::memcpy(host.data(), pixels.data(), pixels.size());
+    const BasicImage wrapped(host.data(), width, height, stride, common::IMAGE_GRAY, 200, 100);
+    const RowsApart apart(page, stride);
+    const std::pair<const char*, const common::Image*> inputs[] = {{"library image", &page},
+                                                                   {"host buffer", &wrapped},
+                                                                   {"rows apart", &apart}};
+    for (const auto& [name, input] : inputs) {
+        for (const bool invert : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (invert ? ", inverted" : ", not inverted"));
+            BasicImage output(height, width, common::IMAGE_BINARY);
+            std::memset(output.data(), 0xA5, output.size_in_bytes());
+            OtsuBinarization otsu(input, &output);
+            otsu.despeckle_ = false;
+            otsu.invert_ = invert;
+            ASSERT_TRUE(otsu.run_binarization());
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const bool at_most = page.get_pixel(x, y) <= t;
+                    const bool black = invert ? on_frame(page, x, y) || at_most : !on_frame(page, x, y) && !at_most;
+                    ASSERT_EQ(output.get_pixel(x, y), black ? 1u : 0u) << x << ", " << y;
+                }
+            EXPECT_TRUE(test_pages::padding_clear(output));
+
+            BasicImage* working = nullptr;
+            otsu.obtain_grayscale_img(&working);
+            ASSERT_NE(working, nullptr);
+            EXPECT_EQ(working->image_type(), common::IMAGE_GRAY);
+            EXPECT_EQ(working->bytes_per_line(), width);
+            EXPECT_EQ(working->x_resolution(), input->x_resolution());
+            EXPECT_EQ(working->y_resolution(), input->y_resolution());
+            ASSERT_EQ(working->size_in_bytes(), pixels.size());
+            EXPECT_EQ(std::vector<unsigned char>(working->data(), working->data() + pixels.size()), pixels);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, OtsuPages, ::testing::ValuesIn(kernel_widths::widths()), kernel_widths::name);
