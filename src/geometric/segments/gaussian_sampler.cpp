@@ -1,6 +1,7 @@
 #include "geometric/segments/gaussian_sampler.h"
 
 #include <immintrin.h>
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -83,6 +84,24 @@ __attribute__((target("avx2"))) long filter_columns_avx2(const double* const* wi
     }
     return x;
 }
+
+// The x pass four outputs at a time: each lane sums its taps in order from 0.0 as the scalar
+// path does, its values taken from one of two loads one source apart.
+template <long Length>
+__attribute__((target("avx2"))) void filter_groups_avx2(const double* values, const long* starts, const double* lanes,
+                                                        const double* weights, long groups, long length, double* out) {
+    const long taps = Length != 0 ? Length : length;
+    for (long g = 0; g < groups; ++g, weights += 4 * taps) {
+        const double* first = values + starts[g];
+        const __m256d later = _mm256_loadu_pd(lanes + 4 * g);
+        __m256d sum = _mm256_setzero_pd();
+        for (long i = 0; i < taps; ++i) {
+            const __m256d v = _mm256_blendv_pd(_mm256_loadu_pd(first + i), _mm256_loadu_pd(first + i + 1), later);
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(v, _mm256_loadu_pd(weights + 4 * i)));
+        }
+        _mm256_storeu_pd(out + 4 * g, sum);
+    }
+}
 #endif
 
 // Bytes to doubles, sixteen at a time.
@@ -158,6 +177,24 @@ GaussianSampler::AxisTaps GaussianSampler::build_taps(long outputs, long input_s
             }
         }
     }
+    // Groups of four: lane k reads from start + k or start + k + 1, and both loads of four
+    // values, over every tap, stay inside the input.
+    for (long x = 2 * first; x + 4 <= 2 * end; x += 4) {
+        const long* at = &taps.pair_firsts[static_cast<std::size_t>(x)];
+        long start = at[0];
+        for (long k = 1; k < 4; ++k) start = std::min(start, at[k] - k);
+        bool fits = start >= 0 && start + 4 + length <= input_size;
+        for (long k = 0; k < 4 && fits; ++k) fits = at[k] - k - start <= 1;
+        if (!fits) break;
+        taps.group_starts.push_back(start);
+        for (long k = 0; k < 4; ++k) taps.group_lanes.push_back(at[k] - k - start == 1 ? -0.0 : 0.0);
+        for (long i = 0; i < length; ++i) {
+            for (long k = 0; k < 4; ++k) {
+                taps.group_weights.push_back(taps.weights[static_cast<std::size_t>((x + k) * length + i)]);
+            }
+        }
+        ++taps.groups;
+    }
     return taps;
 }
 
@@ -207,10 +244,23 @@ const double* GaussianSampler::filtered_row(long source) {
         ring_tags_[static_cast<std::size_t>(slot)] = source;
         return out;
     }
-    const long begin = 2 * columns_.first_pair;
+    long begin = 2 * columns_.first_pair;
     const long end = 2 * columns_.end_pair;
     for (long x = 0; x < begin; ++x) scalar(x);
-    // The run of pairs over consecutive sources goes two lanes at a time.
+#if defined(OVELIN_AVX2_SAMPLER)
+    // The run of outputs over consecutive sources goes four lanes at a time, then two.
+    if (columns_.groups > 0 && common::has_avx2()) {
+        const long groups = columns_.groups;
+        if (length == 7) {
+            filter_groups_avx2<7>(values, columns_.group_starts.data(), columns_.group_lanes.data(),
+                                  columns_.group_weights.data(), groups, 7, out + begin);
+        } else {
+            filter_groups_avx2<0>(values, columns_.group_starts.data(), columns_.group_lanes.data(),
+                                  columns_.group_weights.data(), groups, length, out + begin);
+        }
+        begin += 4 * groups;
+    }
+#endif
     const long* firsts = columns_.pair_firsts.data();
     const double* weights = columns_.pair_weights.data() + begin * length;
     if (length == 7) {

@@ -36,6 +36,14 @@ private:
         long end_pair = 0;
         std::vector<long> pair_firsts;     // 2 per pair
         std::vector<double> pair_weights;  // 2 x length per pair
+        // Groups of four outputs from 2 first_pair on, while each output k of a group reads
+        // its taps from group_starts + k or group_starts + k + 1 (the sign of its entry in
+        // group_lanes) and the two loads of four stay inside the input: their kernels
+        // interleaved four ways. Used only with AVX2.
+        long groups = 0;
+        std::vector<long> group_starts;     // 1 per group
+        std::vector<double> group_lanes;    // 4 per group, -0.0 for the later load
+        std::vector<double> group_weights;  // 4 x length per group
     };
     static AxisTaps build_taps(long outputs, long input_size, double scale, double sigma, long h);
     // The horizontally filtered input row, computed once while it is in use.

@@ -62,8 +62,9 @@ INSTANTIATE_TEST_SUITE_P(Table, GaussianSampling,
 
 class GaussianSamplerPaths : public ::testing::TestWithParam<int> {};
 
-// Random images of each width at the default scale, at scales whose kernels are longer, and
-// above 1: the lanes of the fastest path give every output bit for bit as the plain sums do.
+// Random images of each width at the default scale, at scales whose kernels are longer,
+// above 1 and just below it (groups of four outputs reading over two, three or four sources
+// ahead): the lanes of the fastest path give every output bit for bit as the plain sums do.
 TEST_P(GaussianSamplerPaths, FastestAndPlainGiveTheSameRows) {
     const auto width = static_cast<std::uint32_t>(GetParam());
     const std::uint32_t height = 1 + width % 17;
@@ -71,7 +72,7 @@ TEST_P(GaussianSamplerPaths, FastestAndPlainGiveTheSameRows) {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height);
     for (unsigned char& v : pixels) v = static_cast<unsigned char>(random());
     const geometric::ImageObject<unsigned char> image(width, height, pixels.data());
-    for (double scale : {0.8, 0.5, 0.23, 1.5}) {
+    for (double scale : {0.8, 0.5, 0.23, 1.5, 0.75, 0.9, 0.97}) {
         const geometric::ImageObject<double> fastest =
             geometric::gaussian_sampler(image, scale, 0.6, common::KernelPath::fastest);
         const geometric::ImageObject<double> plain =
