@@ -385,13 +385,23 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
             if (used_pixels[index] != 0) continue;
             const int x = static_cast<int>(index % width);
             const int y = static_cast<int>(index / width);
+            // The fastest path tracks the region's angle within a bound and forms it exactly
+            // only where the rectangle's test needs it; refine_region regrows a region
+            // before it reads its angle.
             double region_angle = 0.0;
-            if (grower.perform_region_grow(x, y, region, region_angle, min_region) != 0 || region.count < min_region) {
-                continue;
-            }
-
             LineSegmentRect rect;
-            region_to_rectangle(region, magnitudes, region_angle, prec, rect);
+            if (defined != nullptr) {
+                BoundedAngle bounded;
+                if (grower.grow_region(x, y, region, bounded, min_region) != 0 || region.count < min_region) continue;
+                region_to_rectangle(region, magnitudes, bounded, angles, prec, rect);
+                region_angle = bounded.value;
+            } else {
+                if (grower.perform_region_grow(x, y, region, region_angle, min_region) != 0 ||
+                    region.count < min_region) {
+                    continue;
+                }
+                region_to_rectangle(region, magnitudes, region_angle, prec, rect);
+            }
             if (refine_region(refinement, region, region_angle, rect) == -1) continue;
             double log_nfa = 0.0;
             if (enhancer.enhance_nfa(rect, log_nfa) == -1) continue;

@@ -16,6 +16,48 @@ bool RegionGrow::is_angle_aligned(int x, int y, double theta, double prec) const
 
 namespace {
 
+constexpr double kTwoOverPi = 0.63661977236758134308;
+// pi / 2 as a 33-bit head, whose multiples by small integers are exact, and the rest.
+constexpr double kHalfPiHead = 1.57079632673412561417;
+constexpr double kHalfPiTail = 6.07710050650619224932e-11;
+// Bound on |approximate_unit_vector - the library's cos and sin| for each component: the
+// Taylor remainders (below 1e-16 for |r| <= 0.8) and the rounding of the reduction and of
+// the Horner steps (a few 1e-16) lie far below it.
+constexpr double kTermError = 1e-14;
+
+// The cosine and sine of angle, each within kTermError of the library's, and the library's
+// own beyond [-4, 4]: angle = k pi / 2 + r with |r| <= pi / 4, and Taylor polynomials in r.
+inline void approximate_unit_vector(double angle, double& c, double& s) {
+    if (!(std::fabs(angle) <= 4.0)) {
+        c = std::cos(angle);
+        s = std::sin(angle);
+        return;
+    }
+    const int k = static_cast<int>(angle * kTwoOverPi + (angle >= 0.0 ? 0.5 : -0.5));
+    const double r = (angle - k * kHalfPiHead) - k * kHalfPiTail;
+    const double r2 = r * r;
+    const double sine =
+        r + r * r2 *
+                (-1.0 / 6.0 +
+                 r2 * (1.0 / 120.0 +
+                       r2 * (-1.0 / 5040.0 +
+                             r2 * (1.0 / 362880.0 +
+                                   r2 * (-1.0 / 39916800.0 + r2 * (1.0 / 6227020800.0 - r2 / 1307674368000.0))))));
+    const double cosine =
+        1.0 +
+        r2 * (-0.5 + r2 * (1.0 / 24.0 +
+                           r2 * (-1.0 / 720.0 + r2 * (1.0 / 40320.0 +
+                                                      r2 * (-1.0 / 3628800.0 + r2 * (1.0 / 479001600.0 +
+                                                                                     r2 * (-1.0 / 87178291200.0 +
+                                                                                           r2 / 20922789888000.0)))))));
+    // Quarter turns: k = 1 gives (-sin r, cos r), k = 2 (-cos r, -sin r), k = 3 (sin r, -cos r).
+    const bool odd = (k & 1) != 0;
+    const double x = odd ? sine : cosine;
+    const double y = odd ? cosine : sine;
+    c = ((k + 1) & 2) != 0 ? -x : x;
+    s = (k & 2) != 0 ? -y : y;
+}
+
 // The running mean angle of a growing region: atan2 of the sums of its pixels' sines and
 // cosines. Alignment tests compare with the exact angle of some earlier sums together with a
 // bound on how far the sums' direction has turned since; a test that the bound cannot decide,
@@ -27,10 +69,10 @@ namespace {
 // under kBoundedTolerance (below pi / 2), where the folded distance is the circle distance.
 class RunningRegionAngle {
 public:
-    RunningRegionAngle(double seed_angle, double prec) : known_(seed_angle), prec_(prec) {}
+    RunningRegionAngle(double seed_angle, double prec, const double*, long) : known_(seed_angle), prec_(prec) {}
 
     // is_aligned_angle(angle, present angle, prec) for a defined angle.
-    bool aligned(double angle) {
+    bool aligned(double angle, const RegionPoint*, int) {
         if (!current_) {
             if (prec_ + drift_ + kSlack < kBoundedTolerance) {
                 const double d = folded_angle_distance(angle, known_);
@@ -68,7 +110,7 @@ public:
                                                                 : std::numeric_limits<double>::infinity();
     }
 
-    double value() const { return current_ ? known_ : std::atan2(sum_sin_, sum_cos_); }
+    BoundedAngle value() const { return BoundedAngle{current_ ? known_ : std::atan2(sum_sin_, sum_cos_), 0.0}; }
 
 private:
     static constexpr double kSlack = 1e-9;
@@ -86,10 +128,164 @@ private:
     double prec_;
 };
 
+// The running mean angle of RunningRegionAngle, with the same decisions, from sums of
+// approximate cosines and sines (approximate_unit_vector). The sums S stay within
+// deviation_ a component of the exact sums E (each term within kTermError, each addition
+// rounding by at most half an ulp of the terms' count, in either sum). Tests compare with
+// known_, the angle of reference sums R taken at the last refresh; the present exact angle
+// lies within phi + psi + kSlack of it, where
+//  - phi, the angle from R to S, is at most |S x R| / (S . R) (tan phi, for S . R > 0), and
+//  - psi, the angle from S to E, is at most 1.0472 D / |S| <= 1.06 D |R| / (S . R) for D,
+//    the distance from S to E (at most sqrt 2 deviation_), at most half of |S|,
+// each product taken with a bound on its rounding; kSlack covers the library's atan2 and
+// the fold, as there. A test the bound cannot decide refreshes R and known_ from the present
+// sums; one still undecided then forms the exact sums from the region's pixels, in their
+// order, and the growth goes on with the library's cosines and sines and no deviation.
+class BoundedRegionAngle {
+public:
+    BoundedRegionAngle(double seed_angle, double prec, const double* angles, long width)
+        : known_(seed_angle), prec_(prec), angles_(angles), width_(width) {}
+
+    // is_aligned_angle(angle, present exact angle, prec) for a defined angle; points[0 ..
+    // count) are the region's pixels in the order they were added.
+    bool aligned(double angle, const RegionPoint* points, int count) {
+        if (!current_) {
+            const double bound = turn_bound();
+            if (prec_ + bound < kBoundedTolerance) {
+                const double d = folded_angle_distance(angle, known_);
+                if (d + bound <= prec_) return true;
+                if (d - bound > prec_) return false;
+            }
+            refresh();
+        }
+        if (exact_ || seed_only_) return folded_angle_distance(angle, known_) <= prec_;
+        const double bound = error_ + kSlack;
+        if (prec_ + bound < kBoundedTolerance) {
+            const double d = folded_angle_distance(angle, known_);
+            if (d + bound <= prec_) return true;
+            if (d - bound > prec_) return false;
+        }
+        form_exact_sums(points, count);
+        return folded_angle_distance(angle, known_) <= prec_;
+    }
+
+    void add(double angle) {
+        if (seed_only_) {
+            // The sums start from the seed's cosine and sine, the first reference, whose
+            // angle is the seed's within far less than kSlack.
+            approximate_unit_vector(known_, sum_cos_, sum_sin_);
+            set_reference();
+            deviation_ = kTermError;
+            seed_only_ = false;
+        }
+        double c, s;
+        if (exact_) {
+            c = std::cos(angle);
+            s = std::sin(angle);
+        } else {
+            approximate_unit_vector(angle, c, s);
+            ++terms_;
+            deviation_ += kTermError + kSumRounding * static_cast<double>(terms_);
+        }
+        sum_cos_ += c;
+        sum_sin_ += s;
+        current_ = false;
+    }
+
+    BoundedAngle value() const {
+        if (seed_only_) return BoundedAngle{known_, 0.0};
+        const double angle = current_ ? known_ : std::atan2(sum_sin_, sum_cos_);
+        if (exact_) return BoundedAngle{angle, 0.0};
+        return BoundedAngle{angle, deviation_angle(std::sqrt(sum_cos_ * sum_cos_ + sum_sin_ * sum_sin_)) + kSlack};
+    }
+
+private:
+    static constexpr double kSlack = 1e-9;
+    static constexpr double kTurnPerSine = 1.06;
+    static constexpr double kBoundedTolerance = 1.5;
+    static constexpr double kSumRounding = 2.5 / 9007199254740992.0;      // 2.5 x 2^-53
+    static constexpr double kProductRounding = 3.0 / 9007199254740992.0;  // a . b + c . d
+    static constexpr double kDistancePerDeviation = 1.4143;               // above sqrt 2
+
+    // Bound on the angle from S to E seen from sums of the given length.
+    double deviation_angle(double length) const {
+        const double distance = kDistancePerDeviation * deviation_;
+        return distance <= 0.5 * length ? kTurnPerSine * distance / length : std::numeric_limits<double>::infinity();
+    }
+
+    // Bound on the angle from known_ to the present exact angle, infinite when undecided.
+    double turn_bound() const {
+        const double dot = sum_cos_ * ref_cos_ + sum_sin_ * ref_sin_;
+        const double cross = sum_sin_ * ref_cos_ - sum_cos_ * ref_sin_;
+        const double rounding = kProductRounding * (std::fabs(sum_cos_) + std::fabs(sum_sin_)) * ref_size_;
+        const double low = dot - rounding;
+        const double distance = kDistancePerDeviation * deviation_ * ref_length_;
+        if (!(low > 0.0) || !(distance <= 0.5 * low)) return std::numeric_limits<double>::infinity();
+        return (std::fabs(cross) + rounding + kTurnPerSine * distance) / low + kSlack;
+    }
+
+    void set_reference() {
+        ref_cos_ = sum_cos_;
+        ref_sin_ = sum_sin_;
+        ref_length_ = std::sqrt(sum_cos_ * sum_cos_ + sum_sin_ * sum_sin_);
+        ref_size_ = std::fabs(sum_cos_) + std::fabs(sum_sin_);
+    }
+
+    void refresh() {
+        known_ = std::atan2(sum_sin_, sum_cos_);
+        set_reference();
+        current_ = true;
+        error_ = exact_ ? 0.0 : deviation_angle(ref_length_);
+    }
+
+    // The sums as the exact growth holds them, and their angle.
+    void form_exact_sums(const RegionPoint* points, int count) {
+        const double seed = angles_[points[0].x + points[0].y * width_];
+        sum_cos_ = std::cos(seed);
+        sum_sin_ = std::sin(seed);
+        for (int i = 1; i < count; ++i) {
+            const double a = angles_[points[i].x + points[i].y * width_];
+            sum_cos_ += std::cos(a);
+            sum_sin_ += std::sin(a);
+        }
+        exact_ = true;
+        deviation_ = 0.0;
+        refresh();
+    }
+
+    bool seed_only_ = true;  // no pixel has joined the seed: the sums are not formed yet
+    bool exact_ = false;     // the sums are the library's
+    bool current_ = true;    // known_ is the angle of the present sums
+    double sum_cos_ = 0.0;
+    double sum_sin_ = 0.0;
+    double known_;  // the angle of the reference sums, or the seed's angle
+    double ref_cos_ = 0.0, ref_sin_ = 0.0;
+    double ref_length_ = 0.0;  // |R|
+    double ref_size_ = 0.0;    // |R.x| + |R.y|
+    double deviation_ = 0.0;   // bound on each component's distance from S to E
+    double error_ = 0.0;       // bound on the angle from S to E at the last refresh
+    long terms_ = 1;
+    double prec_;
+    const double* angles_;
+    long width_;
+};
+
+void store_angle(const BoundedAngle& angle, double& out) { out = angle.value; }
+void store_angle(const BoundedAngle& angle, BoundedAngle& out) { out = angle; }
+
 }  // namespace
 
 int RegionGrow::perform_region_grow(int x, int y, BlobCoordinatesWrapper& region, double& region_angle,
                                     int angle_from) {
+    return grow<RunningRegionAngle>(x, y, region, region_angle, angle_from);
+}
+
+int RegionGrow::grow_region(int x, int y, BlobCoordinatesWrapper& region, BoundedAngle& region_angle, int angle_from) {
+    return grow<BoundedRegionAngle>(x, y, region, region_angle, angle_from);
+}
+
+template <typename Angle, typename Result>
+int RegionGrow::grow(int x, int y, BlobCoordinatesWrapper& region, Result& region_angle, int angle_from) {
     const long width = static_cast<long>(angles_.width());
     const int height = static_cast<int>(angles_.height());
     const double* angles = angles_.data();
@@ -107,15 +303,15 @@ int RegionGrow::perform_region_grow(int x, int y, BlobCoordinatesWrapper& region
     points[0] = RegionPoint{x, y};
     region.count = 1;
     used[x + y * width] = 1;
-    region_angle = seed_angle;
+    store_angle(BoundedAngle{seed_angle, 0.0}, region_angle);
     if (seed_angle == kUndefinedAngle) return 0;
 
-    RunningRegionAngle angle(seed_angle, prec_);
+    Angle angle(seed_angle, prec_, angles, width);
     int count = 1;
     auto visit = [&](long index, int nx, int ny) {
         if (used[index] != 0) return;
         const double a = angles[index];
-        if (a == kUndefinedAngle || !angle.aligned(a)) return;
+        if (a == kUndefinedAngle || !angle.aligned(a, points, count)) return;
         if (static_cast<std::size_t>(count) == region.points.size()) {
             region.points.resize(2 * region.points.size());
             points = region.points.data();
@@ -150,8 +346,24 @@ int RegionGrow::perform_region_grow(int x, int y, BlobCoordinatesWrapper& region
         }
     }
     region.count = count;
-    if (count >= angle_from) region_angle = angle.value();
+    if (count >= angle_from) store_angle(angle.value(), region_angle);
     return 0;
+}
+
+double exact_region_angle(const BlobCoordinatesWrapper& region, const ImageObject<double>& angles) {
+    const double* pixels = angles.data();
+    const long width = static_cast<long>(angles.width());
+    const RegionPoint* points = region.points.data();
+    const double seed = pixels[points[0].x + points[0].y * width];
+    if (region.count < 2) return seed;
+    double sum_cos = std::cos(seed);
+    double sum_sin = std::sin(seed);
+    for (int i = 1; i < region.count; ++i) {
+        const double a = pixels[points[i].x + points[i].y * width];
+        sum_cos += std::cos(a);
+        sum_sin += std::sin(a);
+    }
+    return std::atan2(sum_sin, sum_cos);
 }
 
 }  // namespace geometric

@@ -23,6 +23,12 @@ struct BlobCoordinatesWrapper {
     int count = 0;
 };
 
+// A region's mean angle known to within bound, on the circle (bound 0: the exact angle).
+struct BoundedAngle {
+    double value = 0.0;
+    double bound = 0.0;
+};
+
 class RegionGrow {
 public:
     // used: 0 not used, 1 used; written through its data pointer.
@@ -34,13 +40,27 @@ public:
     // angle_from pixels leaves region_angle as it was unless its seed is undefined.
     int perform_region_grow(int x, int y, BlobCoordinatesWrapper& region, double& region_angle, int angle_from = 0);
 
+    // perform_region_grow with the sums of sines and cosines formed from approximations
+    // whose error is bounded, the library's sines and cosines taken only when a test falls
+    // within that bound: the same code, region and used marks, and the mean angle within
+    // region_angle.bound of perform_region_grow's (exactly it when the bound is 0).
+    int grow_region(int x, int y, BlobCoordinatesWrapper& region, BoundedAngle& region_angle, int angle_from = 0);
+
     // True when the pixel's angle is defined and within prec of theta.
     bool is_angle_aligned(int x, int y, double theta, double prec) const;
 
 private:
+    template <typename Angle, typename Result>
+    int grow(int x, int y, BlobCoordinatesWrapper& region, Result& region_angle, int angle_from);
+
     ImageObject<double> angles_;
     ImageObject<unsigned char> used_;
     double prec_;
 };
+
+// The mean angle perform_region_grow gives a region of at least one pixel that it grew (at
+// least angle_from pixels, from a defined seed): the seed's angle for the seed alone, else
+// atan2 of the sums of the pixels' cosines and sines, added in the region's order.
+double exact_region_angle(const BlobCoordinatesWrapper& region, const ImageObject<double>& angles);
 
 }  // namespace geometric

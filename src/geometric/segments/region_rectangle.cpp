@@ -37,10 +37,11 @@ int reduce_region_radius(const RegionRefinementInput& input, BlobCoordinatesWrap
     }
 }
 
-}  // namespace
-
-void region_to_rectangle(const BlobCoordinatesWrapper& region, const ImageObject<double>& magnitudes,
-                         double region_angle, double prec, LineSegmentRect& rect) {
+// The rectangle of region_to_rectangle; turned(theta) tells whether the axis theta lies
+// more than prec from the region's angle.
+template <typename Turned>
+void fit_rectangle(const BlobCoordinatesWrapper& region, const ImageObject<double>& magnitudes, double prec,
+                   LineSegmentRect& rect, Turned&& turned) {
     const double* weights = magnitudes.data();
     const long width = static_cast<long>(magnitudes.width());
     const RegionPoint* points = region.points.data();
@@ -72,7 +73,7 @@ void region_to_rectangle(const BlobCoordinatesWrapper& region, const ImageObject
         ixy -= ddx * ddy * w;
     }
     double theta = principal_axis_angle(ixx, iyy, ixy);
-    if (angle_difference(theta, region_angle) > prec) theta += kPi;
+    if (turned(theta)) theta += kPi;
 
     const double dx = std::cos(theta);
     const double dy = std::sin(theta);
@@ -99,6 +100,35 @@ void region_to_rectangle(const BlobCoordinatesWrapper& region, const ImageObject
     rect.theta = theta;
     rect.prec = prec;
     rect.p = prec / kPi;
+}
+
+}  // namespace
+
+void region_to_rectangle(const BlobCoordinatesWrapper& region, const ImageObject<double>& magnitudes,
+                         double region_angle, double prec, LineSegmentRect& rect) {
+    fit_rectangle(region, magnitudes, prec, rect,
+                  [&](double theta) { return angle_difference(theta, region_angle) > prec; });
+}
+
+void region_to_rectangle(const BlobCoordinatesWrapper& region, const ImageObject<double>& magnitudes,
+                         const BoundedAngle& region_angle, const ImageObject<double>& angles, double prec,
+                         LineSegmentRect& rect) {
+    fit_rectangle(region, magnitudes, prec, rect, [&](double theta) {
+        // Two angles within the bound on the circle give differences within it, and within
+        // 1e-11 more when they lie across the turn (the difference's fold subtracts
+        // kFullTurn, not 2 pi): away from the fold, a difference farther than that from prec
+        // decides.
+        if (region_angle.bound > 0.0) {
+            const double margin = region_angle.bound + 1e-10;
+            const double d = angle_difference(theta, region_angle.value);
+            if (prec + margin < 2.5) {
+                if (d - margin > prec) return true;
+                if (d + margin <= prec) return false;
+            }
+            return angle_difference(theta, exact_region_angle(region, angles)) > prec;
+        }
+        return angle_difference(theta, region_angle.value) > prec;
+    });
 }
 
 int refine_region(const RegionRefinementInput& input, BlobCoordinatesWrapper& region, double& region_angle,

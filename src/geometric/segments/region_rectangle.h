@@ -18,6 +18,13 @@ namespace geometric {
 void region_to_rectangle(const BlobCoordinatesWrapper& region, const ImageObject<double>& magnitudes,
                          double region_angle, double prec, LineSegmentRect& rect);
 
+// The same rectangle from a region grown by RegionGrow::grow_region over angles: the axis is
+// turned by the test against the bounded angle where the bound decides it, else against
+// exact_region_angle.
+void region_to_rectangle(const BlobCoordinatesWrapper& region, const ImageObject<double>& magnitudes,
+                         const BoundedAngle& region_angle, const ImageObject<double>& angles, double prec,
+                         LineSegmentRect& rect);
+
 struct RegionRefinementInput {
     const ImageObject<double>* angles;
     const ImageObject<double>* magnitudes;
@@ -28,7 +35,8 @@ struct RegionRefinementInput {
 // Makes the region dense enough for its rectangle. Returns 1 when it already was, 2 after
 // regrowing from the seed with a tolerance from the angle spread near the seed, 3 after
 // trimming by a shrinking radius around the seed, -1 when fewer than 2 pixels remain. The
-// region, its angle, the rectangle and the used marks change in place.
+// region, its angle, the rectangle and the used marks change in place; the angle is only
+// written (by the regrowth), never read.
 int refine_region(const RegionRefinementInput& input, BlobCoordinatesWrapper& region, double& region_angle,
                   LineSegmentRect& rect);
 

@@ -10,6 +10,7 @@
 #include "geometric/segments/level_line_angles.h"
 #include "geometric/segments/nfa.h"
 #include "geometric/segments/nfa_enhancer.h"
+#include "geometric/segments/region_rectangle.h"
 
 namespace {
 
@@ -169,20 +170,40 @@ int plain_region_grow(const ImageObject<double>& angles, ImageObject<unsigned ch
     return 0;
 }
 
+// Bit-for-bit equality of two rectangles.
+bool same_rectangle(const geometric::LineSegmentRect& a, const geometric::LineSegmentRect& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Distance of two angles on the circle.
+double circle_distance(double a, double b) {
+    const double d = std::fabs(std::remainder(a - b, 2.0 * geometric::kPi));
+    return d;
+}
+
 // Seeding every pixel in turn, the regions, their angles (bit for bit) and the used marks are
 // those of the plain growth, for tolerances below and above the range where the growth
-// decides against an earlier angle, and around the turn.
+// decides against an earlier angle, and around the turn. The growth with a bounded angle
+// gives the same regions and marks, its angle within its bound of the plain one (the plain
+// one itself where the bound is 0, as exact_region_angle always), and the rectangle fitted
+// with its angle, decided by the bound or, when a bound too wide leaves it open, by the exact
+// angle, is the one fitted with the plain angle.
 TEST(RegionGrowth, MatchesThePlainGrowthOnRandomFields) {
     const std::uint32_t width = 41, height = 29;
     Draws draws(5);
+    int bounded_regions = 0, exact_regions = 0;
     for (const double prec : {0.02, 22.5 / 180.0 * geometric::kPi, 0.9, 1.49, 1.6, 3.5}) {
         for (const double base : {0.4, 3.1}) {
             const ImageObject<double> angles = random_angles(width, height, base, prec, draws);
-            ImageObject<unsigned char> used(width, height), plain_used(width, height);
+            ImageObject<double> magnitudes(width, height);
+            for (std::uint32_t i = 0; i < width * height; ++i) magnitudes.data()[i] = 1.0 + 9.0 * draws.uniform();
+            ImageObject<unsigned char> used(width, height), plain_used(width, height), bounded_used(width, height);
             std::memset(used.data(), 0, width * height);
             std::memset(plain_used.data(), 0, width * height);
+            std::memset(bounded_used.data(), 0, width * height);
             geometric::RegionGrow grow(angles, used, prec);
-            geometric::BlobCoordinatesWrapper region;
+            geometric::RegionGrow bounded_grow(angles, bounded_used, prec);
+            geometric::BlobCoordinatesWrapper region, bounded_region;
             std::vector<geometric::RegionPoint> plain;
             int multi_pixel = 0;
             for (std::uint32_t i = 0; i < width * height; ++i) {
@@ -199,11 +220,40 @@ TEST(RegionGrowth, MatchesThePlainGrowthOnRandomFields) {
                     ASSERT_EQ(std::memcmp(&angle, &plain_angle, sizeof angle), 0) << prec;
                 }
                 multi_pixel += region.count > 1 ? 1 : 0;
+
+                geometric::BoundedAngle bounded;
+                ASSERT_EQ(bounded_grow.grow_region(x, y, bounded_region, bounded), code);
+                ASSERT_EQ(bounded_region.count, region.count);
+                for (int p = 0; p < region.count; ++p) {
+                    ASSERT_EQ(bounded_region.points[p].x, plain[p].x);
+                    ASSERT_EQ(bounded_region.points[p].y, plain[p].y);
+                }
+                if (code != 0 || plain_angle == geometric::kUndefinedAngle) continue;
+                const double exact = geometric::exact_region_angle(bounded_region, angles);
+                ASSERT_EQ(std::memcmp(&exact, &plain_angle, sizeof exact), 0) << prec;
+                ASSERT_LE(circle_distance(bounded.value, plain_angle), bounded.bound) << prec;
+                if (bounded.bound == 0.0) {
+                    ASSERT_EQ(std::memcmp(&bounded.value, &plain_angle, sizeof exact), 0) << prec;
+                }
+                if (region.count < 2) continue;
+                (bounded.bound == 0.0 ? exact_regions : bounded_regions) += 1;
+                geometric::LineSegmentRect expected, fitted, open;
+                geometric::region_to_rectangle(region, magnitudes, plain_angle, prec, expected);
+                geometric::region_to_rectangle(bounded_region, magnitudes, bounded, angles, prec, fitted);
+                ASSERT_TRUE(same_rectangle(fitted, expected)) << prec;
+                const geometric::BoundedAngle wide{plain_angle + (draws.uniform() - 0.5), 0.5};
+                geometric::region_to_rectangle(bounded_region, magnitudes, wide, angles, prec, open);
+                ASSERT_TRUE(same_rectangle(open, expected)) << prec;
             }
             EXPECT_EQ(std::memcmp(used.data(), plain_used.data(), width * height), 0);
+            EXPECT_EQ(std::memcmp(bounded_used.data(), plain_used.data(), width * height), 0);
             EXPECT_GT(multi_pixel, 0) << prec;
         }
     }
+    // Both kinds of bounded growth occur: regions whose every test the bound decided, and
+    // regions whose tests fell inside it and went on with the exact sums.
+    EXPECT_GT(bounded_regions, 0);
+    EXPECT_GT(exact_regions, 0);
 }
 
 // The improvement as plainly stated: each try its own rectangle NFA.
