@@ -308,8 +308,8 @@ int RegionGrow::grow(int x, int y, BlobCoordinatesWrapper& region, Result& regio
 
     Angle angle(seed_angle, prec_, angles, width);
     int count = 1;
-    auto visit = [&](long index, int nx, int ny) {
-        if (used[index] != 0) return;
+    // Visits a pixel not used yet.
+    auto visit_free = [&](long index, int nx, int ny) {
         const double a = angles[index];
         if (a == kUndefinedAngle || !angle.aligned(a, points, count)) return;
         if (static_cast<std::size_t>(count) == region.points.size()) {
@@ -327,13 +327,22 @@ int RegionGrow::grow(int x, int y, BlobCoordinatesWrapper& region, Result& regio
         prefetch_element(angles, index + width + 1);
         angle.add(a);
     };
+    // The neighbours in visiting order, column by column from the left, each from the top.
+    const long offsets[9] = {-1 - width, -1, -1 + width, -width, 0, width, 1 - width, 1, 1 + width};
     for (int i = 0; i < count; ++i) {
         const int px = points[i].x;
         const int py = points[i].y;
         if (px >= 1 && px + 1 < width && py >= 1 && py + 1 < height) {
+            // Only the visits below mark these neighbours, each its own once, so the free
+            // ones are known up front and visited without a test of each mark.
             const long centre = px + py * width;
-            for (int dx = -1; dx <= 1; ++dx) {
-                for (int dy = -1; dy <= 1; ++dy) visit(centre + dx + dy * width, px + dx, py + dy);
+            const unsigned char* around = used + centre;
+            unsigned free = 0;
+            for (int k = 0; k < 9; ++k) free |= static_cast<unsigned>(around[offsets[k]] == 0) << k;
+            while (free != 0) {
+                const int k = __builtin_ctz(free);
+                free &= free - 1;
+                visit_free(centre + offsets[k], px + k / 3 - 1, py + k % 3 - 1);
             }
             continue;
         }
@@ -341,7 +350,8 @@ int RegionGrow::grow(int x, int y, BlobCoordinatesWrapper& region, Result& regio
             if (nx < 0 || nx >= width) continue;
             for (int ny = py - 1; ny <= py + 1; ++ny) {
                 if (ny < 0 || ny >= height) continue;
-                visit(nx + ny * width, nx, ny);
+                const long index = nx + ny * width;
+                if (used[index] == 0) visit_free(index, nx, ny);
             }
         }
     }
