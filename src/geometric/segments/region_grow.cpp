@@ -16,46 +16,51 @@ bool RegionGrow::is_angle_aligned(int x, int y, double theta, double prec) const
 
 namespace {
 
-constexpr double kTwoOverPi = 0.63661977236758134308;
-// pi / 2 as a 33-bit head, whose multiples by small integers are exact, and the rest.
-constexpr double kHalfPiHead = 1.57079632673412561417;
-constexpr double kHalfPiTail = 6.07710050650619224932e-11;
+// The approximate cosines and sines work in steps of pi / 128: the step as a 32-bit head,
+// whose products with the step counts of angles in [-4, 4] are exact, and the rest.
+constexpr int kSteps = 256;
+constexpr double kStepsPerRadian = 40.74366543152521;
+constexpr double kStepHead = 0.024543692605220713;
+constexpr double kStepTail = 9.495469541415925e-13;
 // Bound on |approximate_unit_vector - the library's cos and sin| for each component: the
-// Taylor remainders (below 1e-16 for |r| <= 0.8) and the rounding of the reduction and of
-// the Horner steps (a few 1e-16) lie far below it.
+// table's own error and the rounding of the reduction, the polynomials and the rotation
+// come to about 1e-15, the Taylor remainders to far less.
 constexpr double kTermError = 1e-14;
 
+// Cosines and sines of the kSteps multiples of the step, filled on first use.
+struct StepTable {
+    StepTable() {
+        for (int j = 0; j < kSteps; ++j) {
+            const double angle = j * (kStepHead + kStepTail);
+            values[2 * j] = std::cos(angle);
+            values[2 * j + 1] = std::sin(angle);
+        }
+    }
+    double values[2 * kSteps];
+};
+
+const double* step_table() {
+    static const StepTable table;
+    return table.values;
+}
+
 // The cosine and sine of angle, each within kTermError of the library's, and the library's
-// own beyond [-4, 4]: angle = k pi / 2 + r with |r| <= pi / 4, and Taylor polynomials in r.
-inline void approximate_unit_vector(double angle, double& c, double& s) {
+// own beyond [-4, 4]: angle = k steps + r with |r| <= step / 2, the table's cosine and sine
+// of k steps turned by short Taylor polynomials in r.
+inline void approximate_unit_vector(const double* table, double angle, double& c, double& s) {
     if (!(std::fabs(angle) <= 4.0)) {
         c = std::cos(angle);
         s = std::sin(angle);
         return;
     }
-    const int k = static_cast<int>(angle * kTwoOverPi + (angle >= 0.0 ? 0.5 : -0.5));
-    const double r = (angle - k * kHalfPiHead) - k * kHalfPiTail;
+    const int k = static_cast<int>(angle * kStepsPerRadian + (angle >= 0.0 ? 0.5 : -0.5));
+    const double r = (angle - k * kStepHead) - k * kStepTail;
     const double r2 = r * r;
-    const double sine =
-        r + r * r2 *
-                (-1.0 / 6.0 +
-                 r2 * (1.0 / 120.0 +
-                       r2 * (-1.0 / 5040.0 +
-                             r2 * (1.0 / 362880.0 +
-                                   r2 * (-1.0 / 39916800.0 + r2 * (1.0 / 6227020800.0 - r2 / 1307674368000.0))))));
-    const double cosine =
-        1.0 +
-        r2 * (-0.5 + r2 * (1.0 / 24.0 +
-                           r2 * (-1.0 / 720.0 + r2 * (1.0 / 40320.0 +
-                                                      r2 * (-1.0 / 3628800.0 + r2 * (1.0 / 479001600.0 +
-                                                                                     r2 * (-1.0 / 87178291200.0 +
-                                                                                           r2 / 20922789888000.0)))))));
-    // Quarter turns: k = 1 gives (-sin r, cos r), k = 2 (-cos r, -sin r), k = 3 (sin r, -cos r).
-    const bool odd = (k & 1) != 0;
-    const double x = odd ? sine : cosine;
-    const double y = odd ? cosine : sine;
-    c = ((k + 1) & 2) != 0 ? -x : x;
-    s = (k & 2) != 0 ? -y : y;
+    const double sine = r + r * r2 * (-1.0 / 6.0 + r2 * (1.0 / 120.0));
+    const double cosine = 1.0 + r2 * (-0.5 + r2 * (1.0 / 24.0 + r2 * (-1.0 / 720.0)));
+    const double* step = table + 2 * (k & (kSteps - 1));
+    c = step[0] * cosine - step[1] * sine;
+    s = step[1] * cosine + step[0] * sine;
 }
 
 // The running mean angle of a growing region: atan2 of the sums of its pixels' sines and
@@ -144,7 +149,7 @@ private:
 class BoundedRegionAngle {
 public:
     BoundedRegionAngle(double seed_angle, double prec, const double* angles, long width)
-        : known_(seed_angle), prec_(prec), angles_(angles), width_(width) {}
+        : known_(seed_angle), prec_(prec), angles_(angles), width_(width), table_(step_table()) {}
 
     // is_aligned_angle(angle, present exact angle, prec) for a defined angle; points[0 ..
     // count) are the region's pixels in the order they were added.
@@ -173,7 +178,7 @@ public:
         if (seed_only_) {
             // The sums start from the seed's cosine and sine, the first reference, whose
             // angle is the seed's within far less than kSlack.
-            approximate_unit_vector(known_, sum_cos_, sum_sin_);
+            approximate_unit_vector(table_, known_, sum_cos_, sum_sin_);
             set_reference();
             deviation_ = kTermError;
             seed_only_ = false;
@@ -183,7 +188,7 @@ public:
             c = std::cos(angle);
             s = std::sin(angle);
         } else {
-            approximate_unit_vector(angle, c, s);
+            approximate_unit_vector(table_, angle, c, s);
             ++terms_;
             deviation_ += kTermError + kSumRounding * static_cast<double>(terms_);
         }
@@ -268,6 +273,7 @@ private:
     double prec_;
     const double* angles_;
     long width_;
+    const double* table_;
 };
 
 void store_angle(const BoundedAngle& angle, double& out) { out = angle.value; }
