@@ -62,17 +62,15 @@ constexpr unsigned char kNeverUsable = 2;
 constexpr std::size_t kMarkLookahead = 24;
 constexpr std::size_t kNeighbourhoodLookahead = 8;
 
-// The pixels with a defined angle in scan order, as x + y * width, with how many each
-// column holds and where each row's start in the list.
+// The pixels with a defined angle in scan order, as x + y * width, and where each row's
+// start in the list.
 struct DefinedPixels {
     std::vector<std::uint32_t> pixels;
     std::vector<std::uint32_t> row_starts;  // one per row and one past the last
-    std::vector<std::uint32_t> column_counts;
 
-    void reset(std::uint32_t width, std::uint32_t height) {
+    void reset(std::uint32_t height) {
         pixels.clear();
         row_starts.assign(static_cast<std::size_t>(height) + 1, 0);
-        column_counts.assign(width, 0);
     }
 };
 
@@ -88,7 +86,7 @@ double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angle
     const std::uint32_t height = angles.height();
     std::vector<double> gx_row(width), gy_row(width);
     double largest = 0.0;
-    if (defined != nullptr) defined->reset(width, height);
+    if (defined != nullptr) defined->reset(height);
     for (std::uint32_t y = 0; y + 1 < height; ++y) {
         if (defined != nullptr) defined->row_starts[y] = static_cast<std::uint32_t>(defined->pixels.size());
         const auto* __restrict top = rows.row(y);
@@ -131,7 +129,6 @@ double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angle
                 if (magnitude[x] > largest) largest = magnitude[x];
                 if (defined != nullptr) {
                     defined->pixels.push_back(x + y * width);
-                    ++defined->column_counts[x];
                 }
             }
         }
@@ -231,43 +228,74 @@ void pseudo_order(const ImageObject<unsigned char>& used, const ImageObject<doub
 }
 
 // The order of pseudo_order from the list of defined pixels, without a pass over the whole
-// image: the list, in scan order, is spread over the columns (which keeps each column's
-// pixels from the top), then the columns, in turn, over the bins.
+// image: the list, in scan order, is spread over the bins (which keeps each bin's pixels in
+// scan order), then each bin, on its own, is put in column order, a stable sort that keeps
+// each column's pixels from the top.
 void seed_order(const DefinedPixels& defined, const ImageObject<double>& magnitudes, double largest, int n_bins,
-                std::vector<std::uint32_t>& by_column, std::vector<std::uint32_t>& column_codes,
-                std::vector<std::uint32_t>& order) {
+                std::vector<std::uint64_t>& by_bin, std::vector<std::uint32_t>& codes,
+                std::vector<std::uint32_t>& column_starts, std::vector<std::uint32_t>& order) {
     const std::uint32_t width = magnitudes.width();
     const std::uint32_t height = magnitudes.height();
     const double factor = static_cast<double>(n_bins) / largest;
     const int top_bin = n_bins - 1;
     const std::size_t count = defined.pixels.size();
 
-    std::vector<std::uint32_t> column_next(width);
-    std::uint32_t total = 0;
-    for (std::uint32_t x = 0; x < width; ++x) {
-        column_next[x] = total;
-        total += defined.column_counts[x];
-    }
-    by_column.resize(count);
-    column_codes.resize(count);
+    codes.resize(count);
     std::vector<std::uint32_t> start(static_cast<std::size_t>(n_bins) + 1, 0);
     const double* magnitude = magnitudes.data();
+    for (std::size_t k = 0; k < count; ++k) {
+        const double value = factor * magnitude[defined.pixels[k]];
+        const int bin = value >= static_cast<double>(top_bin) ? top_bin : static_cast<int>(value);
+        const std::uint32_t code = static_cast<std::uint32_t>(top_bin - bin);
+        codes[k] = code;
+        ++start[code + 1];
+    }
+    for (int b = 0; b < n_bins; ++b) start[static_cast<std::size_t>(b) + 1] += start[static_cast<std::size_t>(b)];
+
+    // Each entry holds its column above its pixel.
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    by_bin.resize(count);
     for (std::uint32_t y = 0; y + 1 < height; ++y) {
         const std::uint32_t row = y * width;
         for (std::uint32_t k = defined.row_starts[y]; k < defined.row_starts[y + 1]; ++k) {
             const std::uint32_t pixel = defined.pixels[k];
-            const double value = factor * magnitude[pixel];
-            const int bin = value >= static_cast<double>(top_bin) ? top_bin : static_cast<int>(value);
-            const std::uint32_t code = static_cast<std::uint32_t>(top_bin - bin);
-            const std::uint32_t at = column_next[pixel - row]++;
-            by_column[at] = pixel;
-            column_codes[at] = code;
-            ++start[code + 1];
+            by_bin[next[codes[k]]++] = static_cast<std::uint64_t>(pixel - row) << 32 | pixel;
         }
     }
-    for (int b = 0; b < n_bins; ++b) start[static_cast<std::size_t>(b) + 1] += start[static_cast<std::size_t>(b)];
+
     order.resize(count);
-    for (std::size_t i = 0; i < count; ++i) order[start[column_codes[i]]++] = by_column[i];
+    column_starts.resize(static_cast<std::size_t>(width) + 1);
+    constexpr std::uint32_t kInsertionLimit = 32;
+    for (int b = 0; b < n_bins; ++b) {
+        const std::uint32_t first = start[static_cast<std::size_t>(b)];
+        const std::uint32_t end = start[static_cast<std::size_t>(b) + 1];
+        std::uint64_t* entries = by_bin.data() + first;
+        const std::uint32_t size = end - first;
+        if (size <= kInsertionLimit) {
+            for (std::uint32_t i = 1; i < size; ++i) {
+                const std::uint64_t entry = entries[i];
+                std::uint32_t j = i;
+                for (; j > 0 && (entries[j - 1] >> 32) > (entry >> 32); --j) entries[j] = entries[j - 1];
+                entries[j] = entry;
+            }
+            for (std::uint32_t i = 0; i < size; ++i) order[first + i] = static_cast<std::uint32_t>(entries[i]);
+            continue;
+        }
+        std::uint32_t low = width, high = 0;
+        for (std::uint32_t i = 0; i < size; ++i) {
+            const std::uint32_t x = static_cast<std::uint32_t>(entries[i] >> 32);
+            low = std::min(low, x);
+            high = std::max(high, x);
+        }
+        std::uint32_t* columns = column_starts.data();
+        std::fill(columns, columns + (high - low + 2), 0u);
+        for (std::uint32_t i = 0; i < size; ++i) ++columns[(entries[i] >> 32) - low + 1];
+        columns[0] = first;
+        for (std::uint32_t c = 1; c <= high - low; ++c) columns[c] += columns[c - 1];
+        for (std::uint32_t i = 0; i < size; ++i) {
+            order[columns[(entries[i] >> 32) - low]++] = static_cast<std::uint32_t>(entries[i]);
+        }
+    }
 }
 
 }  // namespace
@@ -280,7 +308,8 @@ struct DetectionBuffers::Store {
     std::vector<std::uint32_t> codes32, strip32;
     std::vector<std::uint32_t> order;
     DefinedPixels defined;
-    std::vector<std::uint32_t> by_column, column_codes;
+    std::vector<std::uint64_t> by_bin;
+    std::vector<std::uint32_t> seed_codes, column_starts;
     BlobCoordinatesWrapper region{4096};
 };
 
@@ -348,7 +377,8 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
     if (largest > 0.0) {
         std::vector<std::uint32_t>& order = store.order;
         if (defined != nullptr) {
-            seed_order(*defined, magnitudes, largest, n_bins, store.by_column, store.column_codes, order);
+            seed_order(*defined, magnitudes, largest, n_bins, store.by_bin, store.seed_codes, store.column_starts,
+                       order);
         } else if (n_bins < 65535) {
             pseudo_order(used, magnitudes, largest, n_bins, store.codes16, store.strip16, order);
         } else {
