@@ -155,11 +155,12 @@ public:
     // count) are the region's pixels in the order they were added.
     bool aligned(double angle, const RegionPoint* points, int count) {
         if (!current_) {
-            const double bound = turn_bound();
-            if (prec_ + bound < kBoundedTolerance) {
+            // The bound is turn / low + kSlack; its tests are made multiplied by low.
+            double turn, low;
+            if (turn_bound(turn, low) && (kBoundedTolerance - kSlack - prec_) * low > turn) {
                 const double d = folded_angle_distance(angle, known_);
-                if (d + bound <= prec_) return true;
-                if (d - bound > prec_) return false;
+                if ((prec_ - kSlack - d) * low >= turn) return true;
+                if ((d - prec_ - kSlack) * low > turn) return false;
             }
             refresh();
         }
@@ -218,15 +219,17 @@ private:
         return distance <= 0.5 * length ? kTurnPerSine * distance / length : std::numeric_limits<double>::infinity();
     }
 
-    // Bound on the angle from known_ to the present exact angle, infinite when undecided.
-    double turn_bound() const {
+    // The angle from known_ to the present exact angle is at most turn / low + kSlack; false
+    // when the sums give no such bound.
+    bool turn_bound(double& turn, double& low) const {
         const double dot = sum_cos_ * ref_cos_ + sum_sin_ * ref_sin_;
         const double cross = sum_sin_ * ref_cos_ - sum_cos_ * ref_sin_;
         const double rounding = kProductRounding * (std::fabs(sum_cos_) + std::fabs(sum_sin_)) * ref_size_;
-        const double low = dot - rounding;
+        low = dot - rounding;
         const double distance = kDistancePerDeviation * deviation_ * ref_length_;
-        if (!(low > 0.0) || !(distance <= 0.5 * low)) return std::numeric_limits<double>::infinity();
-        return (std::fabs(cross) + rounding + kTurnPerSine * distance) / low + kSlack;
+        if (!(low > 0.0) || !(distance <= 0.5 * low)) return false;
+        turn = std::fabs(cross) + rounding + kTurnPerSine * distance;
+        return true;
     }
 
     void set_reference() {

@@ -47,7 +47,7 @@ void fit_rectangle(const BlobCoordinatesWrapper& region, const ImageObject<doubl
     const RegionPoint* points = region.points.data();
 
     // The region's magnitudes are cold; fetch them a few pixels ahead.
-    constexpr int kLookahead = 8;
+    constexpr int kLookahead = 32;
     for (int i = 0; i < kLookahead && i < region.count; ++i)
         prefetch_element(weights, points[i].x + points[i].y * width);
     double sum = 0.0, sum_x = 0.0, sum_y = 0.0;
