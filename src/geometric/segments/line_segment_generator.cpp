@@ -1,6 +1,6 @@
 #include "geometric/segments/line_segment_generator.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -52,6 +52,43 @@ inline __m128d load_pair(const unsigned char* values) {
     return _mm_set_pd(static_cast<double>(values[1]), static_cast<double>(values[0]));
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define OVELIN_AVX2_GRADIENT 1
+__attribute__((target("avx2"))) inline __m256d load_four(const double* values) { return _mm256_loadu_pd(values); }
+
+__attribute__((target("avx2"))) inline __m256d load_four(const unsigned char* values) {
+    std::int32_t bytes;
+    std::memcpy(&bytes, values, sizeof bytes);
+    return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)));
+}
+
+// The gradient of a row four pixels a step, each lane with the scalar operations in their
+// order, while the step reads inside the rows; returns the first pixel not done.
+template <typename T>
+__attribute__((target("avx2"))) std::uint32_t gradient_by_four(const T* top, const T* bottom, std::uint32_t width,
+                                                               double* gxs, double* gys, double* magnitude) {
+    const __m256d quarter = _mm256_set1_pd(0.25);
+    std::uint32_t x = 0;
+    for (; x + 4 < width; x += 4) {
+        const __m256d com1 = _mm256_sub_pd(load_four(bottom + x + 1), load_four(top + x));
+        const __m256d com2 = _mm256_sub_pd(load_four(top + x + 1), load_four(bottom + x));
+        const __m256d gx = _mm256_add_pd(com1, com2);
+        const __m256d gy = _mm256_sub_pd(com1, com2);
+        _mm256_storeu_pd(gxs + x, gx);
+        _mm256_storeu_pd(gys + x, gy);
+        _mm256_storeu_pd(magnitude + x,
+                         _mm256_sqrt_pd(
+                             _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(gx, gx), _mm256_mul_pd(gy, gy)), quarter)));
+    }
+    return x;
+}
+
+// Which of the four magnitudes from magnitude are not at most rho, as bits.
+__attribute__((target("avx2"))) inline int defined_four(const double* magnitude, double rho) {
+    return _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(magnitude), _mm256_set1_pd(rho), _CMP_NLE_UQ));
+}
+#endif
+
 // Mark of a pixel that no region can take: an undefined angle is never aligned, so marking
 // these pixels in the used-pixel image up front changes no region and spares region growing
 // a look at their angles.
@@ -97,6 +134,10 @@ double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angle
         double* __restrict gxs = gx_row.data();
         double* __restrict gys = gy_row.data();
         std::uint32_t x = 0;
+#if defined(OVELIN_AVX2_GRADIENT)
+        const bool avx2 = path == common::KernelPath::fastest && common::has_avx2();
+        if (avx2) x = gradient_by_four(top, bottom, width, gxs, gys, magnitude);
+#endif
         // Two pixels a step in SSE2 lanes, each lane with the scalar operations in their order.
         const __m128d quarter = _mm_set1_pd(0.25);
         const std::uint32_t vector_width = path == common::KernelPath::fastest ? width : 0;
@@ -119,17 +160,35 @@ double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angle
             gys[x] = gy;
             magnitude[x] = std::sqrt((gx * gx + gy * gy) * 0.25);
         }
-        for (std::uint32_t x = 0; x + 1 < width; ++x) {
+        auto take = [&](std::uint32_t x) {
+            marks[x] = 0;
+            angle[x] = std::atan2(gxs[x], -gys[x]);
+            if (magnitude[x] > largest) largest = magnitude[x];
+            if (defined != nullptr) defined->pixels.push_back(x + y * width);
+        };
+        x = 0;
+#if defined(OVELIN_AVX2_GRADIENT)
+        // Four pixels a step: all marked undefined, then the defined ones taken in order.
+        if (avx2) {
+            for (; x + 4 < width; x += 4) {
+                int bits = defined_four(magnitude + x, rho);
+                for (int j = 0; j < 4; ++j) {
+                    angle[x + j] = kUndefinedAngle;
+                    marks[x + j] = kNeverUsable;
+                }
+                while (bits != 0) {
+                    take(x + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(bits))));
+                    bits &= bits - 1;
+                }
+            }
+        }
+#endif
+        for (; x + 1 < width; ++x) {
             if (magnitude[x] <= rho) {
                 angle[x] = kUndefinedAngle;
                 marks[x] = kNeverUsable;
             } else {
-                marks[x] = 0;
-                angle[x] = std::atan2(gxs[x], -gys[x]);
-                if (magnitude[x] > largest) largest = magnitude[x];
-                if (defined != nullptr) {
-                    defined->pixels.push_back(x + y * width);
-                }
+                take(x);
             }
         }
         angle[width - 1] = kUndefinedAngle;

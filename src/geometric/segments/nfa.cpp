@@ -9,6 +9,11 @@
 #include "geometric/segments/level_line_angles.h"
 #include "geometric/segments/reciprocal_table.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define OVELIN_AVX2_COLUMNS 1
+#endif
+
 namespace geometric {
 namespace {
 
@@ -35,6 +40,15 @@ public:
           vertical_(nearly_equal(xa, xb)),
           end_(lower ? std::min(ya, yb) : std::max(ya, yb)) {}
     double at(double x) const { return vertical_ ? end_ : ya_ + (x - xa_) * rise_ / run_; }
+#if defined(OVELIN_AVX2_COLUMNS)
+    // at() of four columns, in the same operations.
+    __attribute__((target("avx2"))) __m256d at(__m256d x) const {
+        if (vertical_) return _mm256_set1_pd(end_);
+        const __m256d t = _mm256_div_pd(_mm256_mul_pd(_mm256_sub_pd(x, _mm256_set1_pd(xa_)), _mm256_set1_pd(rise_)),
+                                        _mm256_set1_pd(run_));
+        return _mm256_add_pd(_mm256_set1_pd(ya_), t);
+    }
+#endif
 
 private:
     double xa_, ya_, rise_, run_;
@@ -144,7 +158,51 @@ double NfaCalculator::operator()(int n, int k, double p, double log_nt) {
         n, k, p, log_nt, [this](int x) { return log_gamma_of(x); }, logs.log10_p, logs.log_p, logs.log_q, logs.ratio);
 }
 
-void rectangle_columns(const LineSegmentRect& rect, int width, int height, std::vector<RectangleColumn>& columns) {
+namespace {
+
+#if defined(OVELIN_AVX2_COLUMNS)
+// The columns of rectangle_columns from first_column on, four at a time while all four lie
+// at or before last_column, each lane with the scalar operations (std::max(v, 0.0) as
+// max(0.0, v) and std::min(v, limit) as min(limit, v) keep the operand the scalar form
+// returns); returns the first column not done.
+__attribute__((target("avx2"))) double columns_by_four(double first_column, double last_column, double height,
+                                                       const double* vx, const RectangleSide& lower_first,
+                                                       const RectangleSide& lower_second,
+                                                       const RectangleSide& upper_first,
+                                                       const RectangleSide& upper_second,
+                                                       std::vector<RectangleColumn>& columns) {
+    const __m256d steps = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+    const __m256d lower_turn = _mm256_set1_pd(vx[3]);
+    const __m256d upper_turn = _mm256_set1_pd(vx[1]);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d last_row_limit = _mm256_set1_pd(height - 1.0);
+    double column = first_column;
+    alignas(32) double first_rows[4], last_rows[4], floors[4];
+    for (; column + 3.0 <= last_column; column += 4.0) {
+        const __m256d x = _mm256_add_pd(_mm256_set1_pd(column), steps);
+        const __m256d low =
+            _mm256_blendv_pd(lower_second.at(x), lower_first.at(x), _mm256_cmp_pd(x, lower_turn, _CMP_LT_OQ));
+        const __m256d high =
+            _mm256_blendv_pd(upper_second.at(x), upper_first.at(x), _mm256_cmp_pd(x, upper_turn, _CMP_LT_OQ));
+        const __m256d first_row = _mm256_max_pd(zero, _mm256_round_pd(low, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC));
+        const __m256d last_row = _mm256_min_pd(last_row_limit, high);
+        _mm256_store_pd(first_rows, first_row);
+        _mm256_store_pd(last_rows, last_row);
+        _mm256_store_pd(floors, _mm256_round_pd(last_row, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
+        for (int lane = 0; lane < 4; ++lane) {
+            if (!(first_rows[lane] <= last_rows[lane])) continue;
+            columns.push_back(RectangleColumn{static_cast<int>(column + lane), static_cast<int>(first_rows[lane]),
+                                              static_cast<int>(floors[lane])});
+        }
+    }
+    return column;
+}
+#endif
+
+}  // namespace
+
+void rectangle_columns(const LineSegmentRect& rect, int width, int height, std::vector<RectangleColumn>& columns,
+                       common::KernelPath path) {
     columns.clear();
     const double dx = std::cos(rect.theta);
     const double dy = std::sin(rect.theta);
@@ -176,7 +234,16 @@ void rectangle_columns(const LineSegmentRect& rect, int width, int height, std::
     const RectangleSide lower_second(vx[3], vy[3], vx[2], vy[2], true);
     const RectangleSide upper_first(vx[0], vy[0], vx[1], vy[1], false);
     const RectangleSide upper_second(vx[1], vy[1], vx[2], vy[2], false);
-    for (double column = first_column; column <= last_column; column += 1.0) {
+    double column = first_column;
+#if defined(OVELIN_AVX2_COLUMNS)
+    if (path == common::KernelPath::fastest && common::has_avx2()) {
+        column = columns_by_four(first_column, last_column, static_cast<double>(height), vx, lower_first, lower_second,
+                                 upper_first, upper_second, columns);
+    }
+#else
+    (void)path;
+#endif
+    for (; column <= last_column; column += 1.0) {
         const double low = column < vx[3] ? lower_first.at(column) : lower_second.at(column);
         const double high = column < vx[1] ? upper_first.at(column) : upper_second.at(column);
         const double first_row = std::max(std::ceil(low), 0.0);

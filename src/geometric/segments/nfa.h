@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "common/image/kernel_path.h"
+
 #include "geometric/segments/image_object.h"
 #include "geometric/segments/line_segment_rect.h"
 
@@ -57,8 +59,9 @@ struct RectangleColumn {
 
 // The columns of grid points of rect inside a width x height image, by increasing x, empty
 // columns left out; none when a corner is not finite. The points are those the rectangle
-// NFA counts.
-void rectangle_columns(const LineSegmentRect& rect, int width, int height, std::vector<RectangleColumn>& columns);
+// NFA counts. Both kernel paths give the same columns.
+void rectangle_columns(const LineSegmentRect& rect, int width, int height, std::vector<RectangleColumn>& columns,
+                       common::KernelPath path = common::KernelPath::fastest);
 
 // Over the points of columns: n, their number, and aligned[j], the number of them whose angle
 // lies within thresholds[j] of theta (is_aligned_angle), for j below count.

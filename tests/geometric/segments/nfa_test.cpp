@@ -4,11 +4,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "common/image/kernel_path.h"
 #include "geometric/segments/level_line_angles.h"
 #include "support/case_names.h"
+#include "support/kernel_widths.h"
 
 namespace {
 
@@ -195,3 +198,50 @@ TEST(RectangleNfa, CountsAlignedPointsForEachThreshold) {
     for (int j = 0; j < 8; ++j) EXPECT_EQ(aligned[j], want[j]) << j;
     EXPECT_GT(want[0], want[1]);
 }
+
+namespace {
+
+class RectangleColumnPaths : public ::testing::TestWithParam<int> {};
+
+// Over images of each width, random rectangles inside, across and beyond the borders, of
+// every direction (vertical and horizontal sides, and sides only nearly vertical among them)
+// and width: the fastest path gives the plain path's columns, every one of them.
+TEST_P(RectangleColumnPaths, FastestAndPlainGiveTheSameColumns) {
+    const int width = GetParam();
+    const int height = 1 + (width * 7) % 53;
+    std::mt19937 random(static_cast<unsigned>(width));
+    std::uniform_real_distribution<double> across(-0.3, 1.3), unit(0.0, 1.0);
+    std::vector<geometric::RectangleColumn> fastest, plain;
+    int nonempty = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        geometric::LineSegmentRect rect;
+        rect.x1 = across(random) * width;
+        rect.y1 = across(random) * height;
+        rect.x2 = across(random) * width;
+        rect.y2 = across(random) * height;
+        switch (trial % 5) {
+            case 0: rect.x2 = rect.x1; break;
+            case 1: rect.y2 = rect.y1; break;
+            case 2: rect.x2 = rect.x1 + 1e-15 * (unit(random) - 0.5); break;
+            case 3: rect.x1 = std::round(rect.x1), rect.x2 = std::round(rect.x2); break;
+            default: break;
+        }
+        rect.theta = trial % 7 == 0 ? unit(random) * 6.3 : std::atan2(rect.y2 - rect.y1, rect.x2 - rect.x1);
+        rect.width = 0.5 + 12.0 * unit(random);
+        geometric::rectangle_columns(rect, width, height, fastest, common::KernelPath::fastest);
+        geometric::rectangle_columns(rect, width, height, plain, common::KernelPath::plain);
+        ASSERT_EQ(fastest.size(), plain.size()) << trial;
+        for (std::size_t c = 0; c < plain.size(); ++c) {
+            ASSERT_EQ(fastest[c].x, plain[c].x) << trial;
+            ASSERT_EQ(fastest[c].first, plain[c].first) << trial;
+            ASSERT_EQ(fastest[c].last, plain[c].last) << trial;
+        }
+        nonempty += plain.empty() ? 0 : 1;
+    }
+    EXPECT_GT(nonempty, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, RectangleColumnPaths, ::testing::ValuesIn(kernel_widths::widths()),
+                         kernel_widths::name);
+
+}  // namespace
