@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -109,31 +110,37 @@ unsigned sum_of_bytes(const unsigned char* bytes, int count) {
     return total;
 }
 
-// Rows extended by mirroring for their row sums, two at a time, so that a row is made one
-// row ahead of its reading (reads right after the writes of the same bytes would wait for
-// them): byte i is the row's column i - 1 - hx mirrored, byte 0 is zero (the row sum of
-// column -1 starts there), W + kw bytes in all.
+// Rows extended by mirroring for their row sums, two at a time: byte i is the row's column
+// i - 1 - hx mirrored, byte 0 is zero (the row sum of column -1 starts there), W + kw bytes in
+// all. A row is made while the one before it is read (the steps along that row copy the
+// next one's columns), so that no read waits on the writes of the same bytes.
 class ExtendedRows {
 public:
     ExtendedRows(int width, int kw)
         : width_(width), hx_(kw / 2), size_(width + kw), bytes_(2 * static_cast<std::size_t>(size_)) {}
 
-    __attribute__((target("avx2"))) void make(const unsigned char* __restrict line, int which) {
-        unsigned char* __restrict to = bytes_.data() + static_cast<std::size_t>(which) * size_;
+    // The mirrored ends of the row, byte 0 included.
+    void make_ends(const unsigned char* __restrict line, int which) {
+        unsigned char* __restrict to = writable(which);
         to[0] = 0;
         for (int i = 0; i < hx_; ++i) to[1 + i] = line[hx_ - i];
-        unsigned char* const inner = to + 1 + hx_;
-        int c = 0;
-        for (; c + 32 <= width_; c += 32)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(inner + c),
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + c)));
-        for (; c < width_; ++c) inner[c] = line[c];
-        for (int i = 0; i < size_ - 1 - hx_ - width_; ++i) inner[width_ + i] = line[width_ - 2 - i];
+        unsigned char* const after = to + 1 + hx_ + width_;
+        for (int i = 0; i < size_ - 1 - hx_ - width_; ++i) after[i] = line[width_ - 2 - i];
+    }
+
+    // The whole row.
+    void make(const unsigned char* __restrict line, int which) {
+        make_ends(line, which);
+        std::memcpy(inner(which), line, static_cast<std::size_t>(width_));
     }
 
     const unsigned char* row(int which) const { return bytes_.data() + static_cast<std::size_t>(which) * size_; }
+    // Where column 0 of the row lies.
+    unsigned char* inner(int which) { return writable(which) + 1 + hx_; }
 
 private:
+    unsigned char* writable(int which) { return bytes_.data() + static_cast<std::size_t>(which) * size_; }
+
     int width_, hx_, size_;
     std::vector<unsigned char> bytes_;
 };
@@ -149,6 +156,9 @@ struct RowSumsStep {
     std::int32_t* numerators;
     unsigned char* out;
     int second;
+    // The next row and where its columns go in its extended row; null after the last row.
+    const unsigned char* next_line;
+    unsigned char* next_inner;
 
     __attribute__((target("avx2"), always_inline)) inline void operator()(int x, const unsigned char* entering_first,
                                                                           const unsigned char* entering_second,
@@ -159,6 +169,12 @@ struct RowSumsStep {
         const __m256i last_word = _mm256_set1_epi16(0x0F0E);
         const __m256i entering = load_halves(entering_first, entering_second);
         const __m256i leaving = load_halves(leaving_first, leaving_second);
+        if (next_line != nullptr) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(next_inner + x),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(next_line + x)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(next_inner + second + x),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(next_line + second + x)));
+        }
         const __m256i even_steps =
             _mm256_sub_epi16(_mm256_and_si256(entering, low_bytes), _mm256_and_si256(leaving, low_bytes));
         const __m256i odd_steps = _mm256_sub_epi16(_mm256_srli_epi16(entering, 8), _mm256_srli_epi16(leaving, 8));
@@ -218,7 +234,8 @@ __attribute__((target("avx2"))) void filter_by_row_sums_avx2(const common::Image
     auto image_row = [&](int t) { return grey.row(MirroredRows::mirrored(t - hy, height)); };
     extended.make(image_row(0), 0);
     for (int t = 0; t < rows; ++t) {
-        if (t + 1 < rows) extended.make(image_row(t + 1), (t + 1) % 2);
+        const unsigned char* const next_line = t + 1 < rows ? image_row(t + 1) : nullptr;
+        if (next_line != nullptr) extended.make_ends(next_line, (t + 1) % 2);
         // The page is far larger than the caches: the image row a few rows ahead is fetched early.
         if (t + kPrefetchRows < rows) {
             const unsigned char* const ahead = image_row(t + kPrefetchRows);
@@ -229,7 +246,7 @@ __attribute__((target("avx2"))) void filter_by_row_sums_avx2(const common::Image
                                                 _mm_set1_epi16(static_cast<short>(sum_of_bytes(e + second, kw))));
         std::uint16_t* const slot = ring + static_cast<std::size_t>(t % kh) * lanes;
         unsigned char* const out = t >= kh - 1 ? dst + static_cast<std::ptrdiff_t>(t - kh + 1) * width : unused.data();
-        RowSumsStep step{carry, slot, numerators, out, second};
+        RowSumsStep step{carry, slot, numerators, out, second, next_line, extended.inner((t + 1) % 2)};
         for (int x = 0; x < half; x += 16)
             step(x, e + kw + x, e + kw + second + x, e + x, e + second + x, half_reciprocal);
     }
