@@ -43,9 +43,14 @@ bool Binarization::run_grey_page() {
     return run_binarization_imp(greyImage_.get());
 }
 
-void Binarization::prepare_output() {
-    output_->reset(input_->height(), input_->width(), common::IMAGE_BINARY, input_->x_resolution(),
-                   input_->y_resolution());
+void Binarization::prepare_output(bool cleared) {
+    const int height = input_->height();
+    const int width = input_->width();
+    if (cleared) {
+        output_->reset(height, width, common::IMAGE_BINARY, input_->x_resolution(), input_->y_resolution());
+    } else {
+        output_->reset_unfilled(height, width, common::IMAGE_BINARY, input_->x_resolution(), input_->y_resolution());
+    }
 }
 
 void Binarization::obtain_grayscale_img(common::BasicImage** grey) {

@@ -54,8 +54,9 @@ protected:
     // and the output as this does.
     virtual bool run_grey_page();
 
-    // Makes *output_ the zero-filled (white) binary image of the input's size and resolution.
-    void prepare_output();
+    // Makes *output_ the binary image of the input's size and resolution, zero-filled (white)
+    // unless cleared is false, for a method that then writes every byte of it.
+    void prepare_output(bool cleared = true);
 
     // Makes image grey in place: grey stays, colour takes the weighted conversion; false for
     // every other type, which is left unchanged.

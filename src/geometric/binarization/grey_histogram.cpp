@@ -15,19 +15,35 @@ void count_bytes(const unsigned char* pixels, std::size_t count, std::uint32_t (
 // an update a pixel would be bound by the processor's loads and stores. A pair's counter is
 // indexed by its two bytes in either order, so the fold does not depend on the byte order of
 // the words.
+inline void count_word_pairs(std::uint32_t* table, std::uint64_t word) {
+    ++table[word & 0xFFFF];
+    ++table[(word >> 16) & 0xFFFF];
+    ++table[(word >> 32) & 0xFFFF];
+    ++table[word >> 48];
+}
+
 void count_pairs(const unsigned char* pixels, std::size_t count, std::uint32_t (&histogram)[256]) {
     std::vector<std::uint32_t> pairs(65536);
     std::uint32_t* const table = pairs.data();
+    // The two halves of the run by turns: far apart on a page, their pairs seldom meet on one
+    // counter while its last update is still on its way.
+    const std::size_t half = (count / 2) & ~static_cast<std::size_t>(15);
+    const unsigned char* const second = pixels + half;
     std::size_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        std::uint64_t words[2];
-        std::memcpy(words, pixels + i, 16);
-        for (const std::uint64_t word : words) {
-            ++table[word & 0xFFFF];
-            ++table[(word >> 16) & 0xFFFF];
-            ++table[(word >> 32) & 0xFFFF];
-            ++table[word >> 48];
-        }
+    for (; i < half; i += 16) {
+        std::uint64_t first_words[2];
+        std::uint64_t second_words[2];
+        std::memcpy(first_words, pixels + i, 16);
+        std::memcpy(second_words, second + i, 16);
+        count_word_pairs(table, first_words[0]);
+        count_word_pairs(table, second_words[0]);
+        count_word_pairs(table, first_words[1]);
+        count_word_pairs(table, second_words[1]);
+    }
+    for (i = 2 * half; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, pixels + i, 8);
+        count_word_pairs(table, word);
     }
     count_bytes(pixels + i, count - i, histogram);
     for (int high = 0; high < 256; ++high) {

@@ -142,7 +142,7 @@ bool OtsuBinarization::run_grey_page() {
     }
     greyImage_ = copy;
     try {
-        prepare_output();
+        prepare_output(!invert_);  // the inverted rows are written whole
     } catch (...) {
         copy_rows(page, *copy);  // whole before the output is touched, as in every run
         throw;
