@@ -52,6 +52,11 @@ inline __m128d load_pair(const unsigned char* values) {
     return _mm_set_pd(static_cast<double>(values[1]), static_cast<double>(values[0]));
 }
 
+// Mark of a pixel that no region can take: an undefined angle is never aligned, so marking
+// these pixels in the used-pixel image up front changes no region and spares region growing
+// a look at their angles.
+constexpr unsigned char kNeverUsable = 2;
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #define OVELIN_AVX2_GRADIENT 1
 __attribute__((target("avx2"))) inline __m256d load_four(const double* values) { return _mm256_loadu_pd(values); }
@@ -83,16 +88,28 @@ __attribute__((target("avx2"))) std::uint32_t gradient_by_four(const T* top, con
     return x;
 }
 
-// Which of the four magnitudes from magnitude are not at most rho, as bits.
-__attribute__((target("avx2"))) inline int defined_four(const double* magnitude, double rho) {
-    return _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(magnitude), _mm256_set1_pd(rho), _CMP_NLE_UQ));
+// The undefined marks of a row four pixels a step, while the step stays before its last
+// pixel: all four marked undefined, then take(x) for those whose magnitude is not at most
+// rho, in order; returns the first pixel not done.
+template <typename Take>
+__attribute__((target("avx2"))) std::uint32_t mark_by_four(const double* magnitude, double rho, std::uint32_t width,
+                                                           double* angle, unsigned char* marks, Take&& take) {
+    const __m256d limit = _mm256_set1_pd(rho);
+    std::uint32_t x = 0;
+    for (; x + 4 < width; x += 4) {
+        int bits = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(magnitude + x), limit, _CMP_NLE_UQ));
+        for (int j = 0; j < 4; ++j) {
+            angle[x + j] = kUndefinedAngle;
+            marks[x + j] = kNeverUsable;
+        }
+        while (bits != 0) {
+            take(x + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(bits))));
+            bits &= bits - 1;
+        }
+    }
+    return x;
 }
 #endif
-
-// Mark of a pixel that no region can take: an undefined angle is never aligned, so marking
-// these pixels in the used-pixel image up front changes no region and spares region growing
-// a look at their angles.
-constexpr unsigned char kNeverUsable = 2;
 
 // How many seeds ahead the scan fetches the used mark of a seed, and the neighbourhood of a
 // seed not yet used.
@@ -168,20 +185,7 @@ double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angle
         };
         x = 0;
 #if defined(OVELIN_AVX2_GRADIENT)
-        // Four pixels a step: all marked undefined, then the defined ones taken in order.
-        if (avx2) {
-            for (; x + 4 < width; x += 4) {
-                int bits = defined_four(magnitude + x, rho);
-                for (int j = 0; j < 4; ++j) {
-                    angle[x + j] = kUndefinedAngle;
-                    marks[x + j] = kNeverUsable;
-                }
-                while (bits != 0) {
-                    take(x + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(bits))));
-                    bits &= bits - 1;
-                }
-            }
-        }
+        if (avx2) x = mark_by_four(magnitude, rho, width, angle, marks, take);
 #endif
         for (; x + 1 < width; ++x) {
             if (magnitude[x] <= rho) {
