@@ -26,17 +26,21 @@ struct SourceFrame {
     int height;
     double interior_width, interior_height;
     __m128d interior_high, extent_high;
+    // The largest offset from which 16 bytes of its row and of the row below lie in the source.
+    std::ptrdiff_t window_limit;
 };
 
 SourceFrame frame_of(const WarpPlan& plan, int bytes_per_pixel) {
     const double width = plan.source_width, height = plan.source_height;
+    const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(bytes_per_pixel) * plan.source_width;
     return {plan.source,
-            static_cast<std::ptrdiff_t>(bytes_per_pixel) * plan.source_width,
+            row,
             plan.source_height,
             width - 2.0,
             height - 2.0,
             _mm_set_pd(height - 2.0, width - 2.0),
-            _mm_set_pd(height, width)};
+            _mm_set_pd(height, width),
+            row * plan.source_height - row - 16};
 }
 
 // One output pixel from its source position (x in the low lane, y in the high). Bytes is
@@ -111,7 +115,9 @@ void warp_plain(const WarpPlan& plan, const SourceFrame& frame, const Rule& rule
 // sums, vdivpd, which rounds each lane as the scalar division does, the integer parts,
 // fractions and the interior test); the second samples each block of eight columns that
 // are all interior in the lanes, with the sampler's float products, sums and truncations
-// in its order, and the other columns pixel by pixel. Only plain multiplies, adds and
+// in its order, and the other columns pixel by pixel. A block whose source pixels lie close
+// together, as along most rows, reads each source row as one 16-byte window and picks its
+// bytes with shuffles; other blocks read pixel by pixel. Only plain multiplies, adds and
 // divisions: no fused multiply-adds.
 
 #define OVELIN_AVX2 __attribute__((target("avx2")))
@@ -184,6 +190,8 @@ struct RowPlanner {
           sum_w(sums.w) {}
 
     // Four columns of the row from `column`, into the plan from `slot`; their interior mask.
+    // With Fetch, the line below the first column is asked for: once a block is enough.
+    template <bool Fetch = true>
     OVELIN_AVX2 int plan4(int column, int slot, ChunkPlan& plan) const {
         const __m256d wh = _mm256_add_pd(base_w, _mm256_loadu_pd(sum_w + column));
         const __m256d px = _mm256_div_pd(_mm256_add_pd(base_x, _mm256_loadu_pd(sum_x + column)), wh);
@@ -200,8 +208,9 @@ struct RowPlanner {
             _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(ty, row), _mm256_mul_pd(tx, bytes_per_pixel)));
         _mm_store_si128(reinterpret_cast<__m128i*>(plan.at + slot), offset);
         // Outside the interior the offset means nothing; a prefetch of any address is harmless.
-        _mm_prefetch(reinterpret_cast<const char*>(ahead + static_cast<std::uintptr_t>(_mm_cvtsi128_si32(offset))),
-                     _MM_HINT_T0);
+        if (Fetch)
+            _mm_prefetch(reinterpret_cast<const char*>(ahead + static_cast<std::uintptr_t>(_mm_cvtsi128_si32(offset))),
+                         _MM_HINT_T0);
         _mm_store_ps(plan.fx + slot, _mm256_cvtpd_ps(_mm256_sub_pd(px, tx)));
         _mm_store_ps(plan.fy + slot, _mm256_cvtpd_ps(_mm256_sub_pd(py, ty)));
         return _mm256_movemask_pd(_mm256_and_pd(inside_x, inside_y));
@@ -210,7 +219,7 @@ struct RowPlanner {
     // Block `block` of the row into block `index` of the plan.
     OVELIN_AVX2 void plan_block(int block, int index, ChunkPlan& plan) const {
         const int column = block * kBlockColumns, slot = index * kBlockColumns;
-        plan.interior[index] = (plan4(column, slot, plan) & plan4(column + 4, slot + 4, plan)) == 0xF;
+        plan.interior[index] = (plan4(column, slot, plan) & plan4<false>(column + 4, slot + 4, plan)) == 0xF;
     }
 };
 
@@ -235,8 +244,30 @@ struct GreyNearestKernel {
     }
 };
 
+// The offsets of a block less `base` (the first of its own four-column half with
+// PerHalf), where every one lies in 0 to `last`; else false.
+template <bool PerHalf>
+OVELIN_AVX2 inline bool spread_within(__m256i offsets, int last, __m256i& spread) {
+    const __m256i base = PerHalf ? _mm256_shuffle_epi32(offsets, 0) : _mm256_set1_epi32(_mm256_cvtsi256_si32(offsets));
+    spread = _mm256_sub_epi32(offsets, base);
+    const __m256i outside =
+        _mm256_or_si256(_mm256_cmpgt_epi32(spread, _mm256_set1_epi32(last)), _mm256_cmpgt_epi32(base, offsets));
+    return _mm256_testz_si256(outside, outside) != 0;
+}
+
+// The bytes of `window` picked by index + shift for each int lane (index 0 to 15 in its
+// half), as floats.
+template <int Shift>
+OVELIN_AVX2 inline __m256 picked(__m256i window, __m256i index) {
+    const __m256i pick = _mm256_or_si256(_mm256_add_epi32(index, _mm256_set1_epi32(Shift)),
+                                         _mm256_set1_epi32(static_cast<int>(0x80808000u)));
+    return _mm256_cvtepi32_ps(_mm256_shuffle_epi8(window, pick));
+}
+
 // Grey bilinear over eight pixels: the two pixels of the row and the two of the row below,
-// blended along x, each truncated, then blended along y and truncated.
+// blended along x, each truncated, then blended along y and truncated. When the eight lie
+// within 16 bytes of the first, as along most rows, each row is read as one window;
+// otherwise pixel by pixel.
 struct GreyLinearKernel {
     using Rule = sampling_rules::Linear;
     static constexpr int bytes = 1;
@@ -263,8 +294,20 @@ struct GreyLinearKernel {
     OVELIN_AVX2 static void sample(const SourceFrame& frame, const int* at, __m256 vx, __m256 vy, unsigned char* out) {
         const __m256 one = _mm256_set1_ps(1.0f);
         const __m256 gx = _mm256_sub_ps(one, vx), gy = _mm256_sub_ps(one, vy);
-        const __m256 upper = blend_pairs(load_pairs(frame.pixels, at), vx, gx);
-        const __m256 lower = blend_pairs(load_pairs(frame.pixels + frame.row, at), vx, gx);
+        __m256 upper, lower;
+        __m256i spread;
+        if (at[0] <= frame.window_limit &&
+            spread_within<false>(_mm256_load_si256(reinterpret_cast<const __m256i*>(at)), 14, spread)) {
+            const unsigned char* p = frame.pixels + at[0];
+            const __m256i top = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+            const __m256i bottom =
+                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + frame.row)));
+            upper = truncated(blend8(picked<0>(top, spread), picked<1>(top, spread), vx, gx));
+            lower = truncated(blend8(picked<0>(bottom, spread), picked<1>(bottom, spread), vx, gx));
+        } else {
+            upper = blend_pairs(load_pairs(frame.pixels, at), vx, gx);
+            lower = blend_pairs(load_pairs(frame.pixels + frame.row, at), vx, gx);
+        }
         const __m256i values = _mm256_cvttps_epi32(blend8(upper, lower, vy, gy));
         // The low bytes: four in the first word of each half, then both words side by side.
         constexpr char z = -1;
@@ -336,13 +379,42 @@ struct ColourLinearKernel {
         return place<K>(_mm256_cvttps_epi32(blend8(upper, lower, fy, gy)));
     }
 
+    // Channel K of the eight pixels from windows of 16 bytes, one for each half, the lanes'
+    // bytes at `spread` in their half.
+    template <int K>
+    OVELIN_AVX2 static __m256i windowed(__m256i top, __m256i bottom, __m256i spread, __m256 fx, __m256 gx, __m256 fy,
+                                        __m256 gy) {
+        const __m256 upper = truncated(blend8(picked<K>(top, spread), picked<K + 3>(top, spread), fx, gx));
+        const __m256 lower = truncated(blend8(picked<K>(bottom, spread), picked<K + 3>(bottom, spread), fx, gx));
+        return place<K>(_mm256_cvttps_epi32(blend8(upper, lower, fy, gy)));
+    }
+
+    // 16 bytes from each of two offsets, as the two halves.
+    OVELIN_AVX2 static __m256i windows(const unsigned char* pixels, int first, int second) {
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + first))),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + second)), 1);
+    }
+
+    // Each half's pixels within 16 bytes of its first, as along most rows: each row of a
+    // half read as one window; otherwise pixel by pixel.
     OVELIN_AVX2 static void sample(const SourceFrame& frame, const int* at, __m256 vx, __m256 vy, unsigned char* out) {
-        const Row top = load_row(frame.pixels, at), bottom = load_row(frame.pixels + frame.row, at);
         const __m256 one = _mm256_set1_ps(1.0f);
         const __m256 gx = _mm256_sub_ps(one, vx), gy = _mm256_sub_ps(one, vy);
-        const __m256i placed = _mm256_or_si256(_mm256_or_si256(bilinear<0>(top, bottom, vx, gx, vy, gy),
-                                                               bilinear<1>(top, bottom, vx, gx, vy, gy)),
-                                               bilinear<2>(top, bottom, vx, gx, vy, gy));
+        __m256i placed, spread;
+        if (at[0] <= frame.window_limit && at[4] <= frame.window_limit &&
+            spread_within<true>(_mm256_load_si256(reinterpret_cast<const __m256i*>(at)), 9, spread)) {
+            const __m256i top = windows(frame.pixels, at[0], at[4]);
+            const __m256i bottom = windows(frame.pixels + frame.row, at[0], at[4]);
+            placed = _mm256_or_si256(_mm256_or_si256(windowed<0>(top, bottom, spread, vx, gx, vy, gy),
+                                                     windowed<1>(top, bottom, spread, vx, gx, vy, gy)),
+                                     windowed<2>(top, bottom, spread, vx, gx, vy, gy));
+        } else {
+            const Row top = load_row(frame.pixels, at), bottom = load_row(frame.pixels + frame.row, at);
+            placed = _mm256_or_si256(_mm256_or_si256(bilinear<0>(top, bottom, vx, gx, vy, gy),
+                                                     bilinear<1>(top, bottom, vx, gx, vy, gy)),
+                                     bilinear<2>(top, bottom, vx, gx, vy, gy));
+        }
         // Pixels 0 to 3 from the lower half, 4 to 7 from the upper, 12 bytes each.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(placed));
         const __m128i upper_half = _mm256_extracti128_si256(placed, 1);

@@ -184,10 +184,22 @@ TEST_P(WarpPaths, WriteTheBytesOfThePlainSteps) {
     std::uniform_int_distribution<int> size(1, 140), wide(1, 1200);
     Roads roads;
     if (!geometric::warp_avx2_available()) std::cout << "[   NOTE   ] no AVX2: the fastest path is the plain one\n";
-    for (const Corners& corners : quadrilaterals()) {
+    // Every width from 1 to 70 on a few quadrilaterals, then random sizes on all of them.
+    const std::vector<Corners> all = quadrilaterals();
+    struct Run {
+        const Corners* corners;
+        int width, height;
+    };
+    std::vector<Run> runs;
+    for (int width = 1; width <= 70; ++width) runs.push_back({&all[static_cast<std::size_t>(width) % 6], width, 3});
+    for (const Corners& corners : all) {
         const bool long_rows = random() % 3 == 0;
-        const int width = long_rows ? wide(random) : size(random);
-        const int height = long_rows ? size(random) / 10 + 1 : size(random) / 2 + 1;
+        runs.push_back({&corners, long_rows ? wide(random) : size(random),
+                        long_rows ? size(random) / 10 + 1 : size(random) / 2 + 1});
+    }
+    for (const Run& run : runs) {
+        const Corners& corners = *run.corners;
+        const int width = run.width, height = run.height;
         const std::vector<unsigned char> expected =
             reference_warp(source, rc.rule, corners, width, height, kFilling, roads);
         for (const geometric::WarpPath path : {geometric::WarpPath::plain, geometric::WarpPath::fastest}) {
