@@ -15,6 +15,7 @@
 #include "common/image/geometricexception.h"
 #include "geometric/filters/filters_messages.h"
 #include "geometric/filters/grey_pixels.h"
+#include "geometric/filters/truncated_quotients.h"
 
 namespace geometric {
 namespace {
@@ -225,18 +226,7 @@ OVELIN_AVX2 inline __m256i widened_signed(const signed char* p) {
     return _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
 }
 
-// trunc(n / c) of eight lanes, |n| < 2^24 and 1 <= c <= 255, with `reciprocal` 1 / c in single
-// precision: the product of |n| and the reciprocal lies within |n| / c * 2^-23 < 1 of the
-// quotient (and is the quotient for c = 1), so its truncation is the integer quotient or one
-// off it, which the remainder mends; the sign is n's.
-OVELIN_AVX2 inline __m256i truncated_quotients(__m256i n, __m256i c, __m256 reciprocal) {
-    const __m256i magnitude = _mm256_abs_epi32(n);
-    __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(magnitude), reciprocal));
-    const __m256i remainder = _mm256_sub_epi32(magnitude, _mm256_mullo_epi32(q, c));
-    q = _mm256_add_epi32(q, _mm256_cmpgt_epi32(_mm256_setzero_si256(), remainder));
-    q = _mm256_sub_epi32(q, _mm256_cmpgt_epi32(remainder, _mm256_sub_epi32(c, _mm256_set1_epi32(1))));
-    return _mm256_sign_epi32(q, n);
-}
+using truncated_quotients_internal::truncated_quotients;
 
 // The decision of eight columns from their magnitudes c, gradients and the neighbours of
 // Sectors' slots: the candidates' marks stored at `marks_out` (0 elsewhere), their count
