@@ -111,7 +111,8 @@ LineSegmentRect fit_group(const std::vector<LineSegmentRect>& segments, const st
 // points are not all finite or would need too many cells, one cell holds everything.
 class EndPointGrid {
 public:
-    EndPointGrid(const std::vector<LineSegmentRect>& segments, double max_gap) : cell_(std::max(max_gap, 4.0)) {
+    EndPointGrid(const std::vector<LineSegmentRect>& segments, double max_gap, MergeBuffers& buffers)
+        : cell_(std::max(max_gap, 4.0)), start_(buffers.cell_starts), members_(buffers.cell_members) {
         double min_x = 0.0, min_y = 0.0, max_x = 0.0, max_y = 0.0;
         bool finite = std::isfinite(cell_);
         for (std::size_t i = 0; i < segments.size() && finite; ++i) {
@@ -142,7 +143,8 @@ public:
         }
         for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
         members_.resize(start_.back());
-        std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
+        std::vector<std::size_t>& fill = buffers.cell_fill;
+        fill.assign(start_.begin(), start_.end() - 1);
         for (std::size_t i = 0; i < segments.size(); ++i) {
             members_[fill[cell_of(segments[i].x1, segments[i].y1)]++] = i;
             members_[fill[cell_of(segments[i].x2, segments[i].y2)]++] = i;
@@ -186,14 +188,21 @@ private:
     bool single_ = true;
     double origin_x_ = 0.0, origin_y_ = 0.0;
     long columns_ = 1, rows_ = 1;
-    std::vector<std::size_t> start_;
-    std::vector<std::size_t> members_;
+    std::vector<std::size_t>& start_;
+    std::vector<std::size_t>& members_;
 };
 
 }  // namespace
 
 int merge_collinear_segments(const LineSegmentGenerator& parameters, const ImageObject<double>& angles,
                              std::vector<LineSegmentRect>& segments, std::vector<LineSegmentRect>& merged) {
+    MergeBuffers buffers;
+    return merge_collinear_segments(parameters, angles, segments, merged, buffers);
+}
+
+int merge_collinear_segments(const LineSegmentGenerator& parameters, const ImageObject<double>& angles,
+                             std::vector<LineSegmentRect>& segments, std::vector<LineSegmentRect>& merged,
+                             MergeBuffers& buffers) {
     std::stable_sort(segments.begin(), segments.end(),
                      [](const LineSegmentRect& a, const LineSegmentRect& b) { return a.length > b.length; });
     while (!segments.empty() && segments.back().length < parameters.min_length) segments.pop_back();
@@ -201,10 +210,11 @@ int merge_collinear_segments(const LineSegmentGenerator& parameters, const Image
     const double tolerance = parameters.merge_angle_tolerance / 180.0 * kPi;
     const double max_gap = parameters.merge_gap;
     NFAEnhancer enhancer(angles, parameters.merge_log_eps);
-    std::vector<char> taken(segments.size(), 0);
-    std::vector<std::size_t> group;
-    const EndPointGrid grid(segments, max_gap);
-    std::vector<std::size_t> candidates;
+    std::vector<char>& taken = buffers.taken;
+    taken.assign(segments.size(), 0);
+    std::vector<std::size_t>& group = buffers.group;
+    const EndPointGrid grid(segments, max_gap, buffers);
+    std::vector<std::size_t>& candidates = buffers.candidates;
 
     for (std::size_t i = 0; i < segments.size(); ++i) {
         if (taken[i]) continue;

@@ -374,6 +374,8 @@ struct DetectionBuffers::Store {
     std::vector<std::uint64_t> by_bin;
     std::vector<std::uint32_t> seed_codes, column_starts;
     BlobCoordinatesWrapper region{4096};
+    std::vector<LineSegmentRect> found, merged;
+    MergeBuffers merge;
 };
 
 DetectionBuffers::DetectionBuffers() = default;
@@ -437,6 +439,10 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
         largest = compute_gradient(rows, rho, angles, magnitudes, used, kernel_path, defined);
     }
 
+    // The caller's records and the new ones gather in the detector's own list, whose
+    // capacity outlives the call, and reach segments once, merged and rescaled.
+    std::vector<LineSegmentRect>& found = store.found;
+    found.assign(segments.begin(), segments.end());
     if (largest > 0.0) {
         std::vector<std::uint32_t>& order = store.order;
         if (defined != nullptr) {
@@ -509,17 +515,18 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
             rect.x2 = std::trunc(rect.x2);
             rect.y2 = std::trunc(rect.y2);
             rect.log_nfa = log_nfa;
-            segments.push_back(rect);
+            found.push_back(rect);
         }
     }
 
+    std::vector<LineSegmentRect>* result = &found;
     if (merge_enabled) {
-        std::vector<LineSegmentRect> merged;
-        merge_collinear_segments(*this, angles, segments, merged);
-        segments.swap(merged);
+        store.merged.clear();
+        merge_collinear_segments(*this, angles, found, store.merged, store.merge);
+        result = &store.merged;
     }
     if (sampled) {
-        for (LineSegmentRect& rect : segments) {
+        for (LineSegmentRect& rect : *result) {
             rect.x1 /= scale;
             rect.y1 /= scale;
             rect.x2 /= scale;
@@ -528,6 +535,7 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
             rect.length = point_distance(rect.x1, rect.y1, rect.x2, rect.y2);
         }
     }
+    segments.assign(result->begin(), result->end());
     return 0;
 }
 

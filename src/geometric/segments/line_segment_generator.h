@@ -19,7 +19,7 @@ namespace geometric {
 
 // The working images and lists of a detection, kept by a detector from one call to the next
 // so that pages of one size reuse them (about 23 bytes per working pixel, for the largest
-// page so far, until the detector is destroyed). Every call overwrites what it reads, so the
+// page so far, and the segment lists of the longest result, until the detector is destroyed). Every call overwrites what it reads, so the
 // buffers carry no results. A copy starts without buffers; assignment keeps the target's.
 class OVELIN_API DetectionBuffers {
 public:

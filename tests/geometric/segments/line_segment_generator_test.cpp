@@ -242,4 +242,81 @@ TEST_P(DetectorKernelPaths, FastestAndPlainGiveTheSameSegments) {
 INSTANTIATE_TEST_SUITE_P(Widths, DetectorKernelPaths, ::testing::ValuesIn(kernel_widths::widths()),
                          kernel_widths::name);
 
+// A noisy ground with dark bars and boxes placed by seed, so that two pages share no segment.
+std::vector<unsigned char> bars_and_boxes(int width, int height, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height);
+    for (unsigned char& v : pixels) v = static_cast<unsigned char>(170 + random() % 50);
+    for (int shape = 0; shape < 12; ++shape) {
+        const int left = static_cast<int>(random() % static_cast<unsigned>(width));
+        const int top = static_cast<int>(random() % static_cast<unsigned>(height));
+        const bool bar = shape % 2 == 0;
+        const int right = std::min(width, left + 2 + static_cast<int>(random() % (bar ? 200u : 40u)));
+        const int bottom = std::min(height, top + 2 + static_cast<int>(random() % (bar ? 4u : 40u)));
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                pixels[static_cast<std::size_t>(y) * width + x] = static_cast<unsigned char>(15 + random() % 40);
+    }
+    return pixels;
+}
+
+struct ReuseCase {
+    double scale;
+    common::KernelPath path;
+    bool merge;
+};
+
+class DetectorReuse : public ::testing::TestWithParam<ReuseCase> {};
+
+// One detector on a large page, a small one and the large one again gives on each what a new
+// detector gives on it, byte for byte: what the large page leaves in the kept buffers beyond
+// the small page's part never reaches the small page's records, nor the small page's the
+// large one's.
+TEST_P(DetectorReuse, KeptBuffersGiveWhatAFreshDetectorGives) {
+    const ReuseCase c = GetParam();
+    struct Page {
+        int width, height;
+        std::vector<unsigned char> pixels;
+    };
+    const Page pages[3] = {{420, 330, bars_and_boxes(420, 330, 5u)},
+                           {97, 61, bars_and_boxes(97, 61, 9u)},
+                           {420, 330, bars_and_boxes(420, 330, 5u)}};
+    auto configure = [&](LineSegmentGenerator& detector) {
+        detector.scale = c.scale;
+        detector.kernel_path = c.path;
+        detector.merge_enabled = c.merge;
+    };
+    LineSegmentGenerator kept;
+    configure(kept);
+    for (int k = 0; k < 3; ++k) {
+        const ImageObject<unsigned char> image(static_cast<std::uint32_t>(pages[k].width),
+                                               static_cast<std::uint32_t>(pages[k].height),
+                                               const_cast<unsigned char*>(pages[k].pixels.data()));
+        LineSegmentGenerator fresh;
+        configure(fresh);
+        std::vector<LineSegmentRect> expected, found;
+        ASSERT_EQ(fresh.generate_line_segments(image, expected), 0);
+        ASSERT_EQ(kept.generate_line_segments(image, found), 0);
+        ASSERT_FALSE(expected.empty()) << "page " << k;
+        ASSERT_EQ(found.size(), expected.size()) << "page " << k;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            EXPECT_EQ(std::memcmp(&found[i], &expected[i], sizeof(LineSegmentRect)), 0)
+                << "page " << k << " segment " << i;
+    }
+}
+
+std::string detector_reuse_name(const ::testing::TestParamInfo<ReuseCase>& info) {
+    const ReuseCase& c = info.param;
+    return case_names::join("Scale", c.scale, c.path == common::KernelPath::fastest ? "Fastest" : "Plain",
+                            c.merge ? "MergeOn" : "MergeOff");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DetectorReuse,
+                         ::testing::Values(ReuseCase{0.8, common::KernelPath::fastest, true},
+                                           ReuseCase{0.8, common::KernelPath::fastest, false},
+                                           ReuseCase{1.0, common::KernelPath::fastest, true},
+                                           ReuseCase{0.8, common::KernelPath::plain, true},
+                                           ReuseCase{1.0, common::KernelPath::plain, false}),
+                         detector_reuse_name);
+
 }  // namespace
