@@ -164,19 +164,20 @@ void set_something(fuzz::FuzzInput& in, void* corrector, std::vector<unsigned ch
     }
 }
 
-// An output for the reported size: the photo's type, or now and then another one (which the
+// An output for the reported size: the type of the photo the corrector holds (`held`, which is
+// an earlier photo when another one has come since), or now and then another type (which the
 // library must leave untouched).
-void correct_into_output(fuzz::FuzzInput& in, void* corrector, const HostImage& photo, int32_t width, int32_t height,
-                         const ControlPointCorners* given) {
+void correct_into_output(fuzz::FuzzInput& in, void* corrector, const HostImage& photo, const ImageCApi& held,
+                         int32_t width, int32_t height, const ControlPointCorners* given) {
     FUZZ_CHECK(width >= 0 && height >= 0);
     const bool wrong = (in.byte() & 7) == 0;
-    const bool photo_binary = photo.record.is_binary != 0;
-    const int channels = wrong ? (photo.record.channels == 3 ? 1 : 3) : photo.record.channels;
+    const bool held_binary = held.is_binary != 0;
+    const int channels = wrong ? (held.channels == 3 ? 1 : 3) : held.channels;
     HostImage out;
-    if (!make_output(out, width, height, channels, wrong ? false : photo_binary)) return;
+    if (!make_output(out, width, height, channels, wrong ? false : held_binary)) return;
     if (given != nullptr) obtain_corrected_image_given_corners(corrector, &photo.record, given, &out.record);
     else obtain_corrected_image(corrector, &out.record);
-    if (wrong && photo.record.is_binary == 0)
+    if (wrong && !held_binary)
         FUZZ_CHECK(std::all_of(out.pixels.begin(), out.pixels.end(), [](unsigned char v) { return v == 0x5a; }));
 }
 
@@ -228,6 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool wrapped = false;                     // a photo was handed to the corrector
     bool held = false;                        // corners were given
     bool ran = false;                         // a run may have made the working image and stages
+    ImageCApi holder = photo.record;          // the photo the corrector holds (its type), once it holds one
     ControlPointCorners given{};
 
     for (int step = 0; step < kMaxSteps && !in.empty(); ++step) {
@@ -246,7 +248,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(result >= -6 && result <= 3 && result != -1 && result != -2);
                 ran = true;
                 if (which == 0) held = false;
-                if (photo.usable() && which != 2) wrapped = true;
+                if (photo.usable() && which != 2) {
+                    wrapped = true;
+                    holder = photo.record;
+                }
                 break;
             }
             case 1: {
@@ -270,15 +275,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const ControlPointCorners corners = read_corners(in, photo);
                 int32_t width = -1, height = -1;
                 obtain_corrected_img_dimension_given_corners(corrector, &corners, &width, &height);
-                correct_into_output(in, corrector, photo, width, height, &corners);
+                correct_into_output(in, corrector, photo, photo.record, width, height, &corners);
                 wrapped = held = true;
+                holder = photo.record;
                 given = corners;
                 break;
             }
             case 4: {
                 int32_t width = -1, height = -1;
                 obtain_corrected_img_dimension(corrector, &width, &height);
-                correct_into_output(in, corrector, photo, width, height, nullptr);
+                correct_into_output(in, corrector, photo, holder, width, height, nullptr);
                 break;
             }
             case 5: {
