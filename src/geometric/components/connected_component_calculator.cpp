@@ -56,6 +56,8 @@ void ConnectedComponentCalculator::label(const common::Image& page, common::Kern
     // while the current row is labelled.
     RunsInLine scanned[2];
     const int start_bit = binary ? page.bit_offset() : 0;
+    if (!runs && binary)
+        for (RunsInLine& line : scanned) line.reserve(RunsInLine::scan_room(width));
     auto runs_of = [&](int y) -> const RunsInLine& {
         if (runs) return (*runs)[y];
         RunsInLine& line = scanned[y & 1];

@@ -19,6 +19,7 @@ RunsInImage::RunsInImage(const common::Image& image) {
     lines.reserve(static_cast<std::size_t>(height));
     RunsInLine working;
     const int start_bit = type == common::IMAGE_BINARY ? image.bit_offset() : 0;
+    if (type == common::IMAGE_BINARY) working.reserve(RunsInLine::scan_room(width));
     for (int y = 0; y < height; ++y) {
         if (type == common::IMAGE_BINARY) working.formulate_runs(image.row(y), start_bit, width);
         else working.formulate_gray_runs(image.row(y), 0, width);

@@ -5,6 +5,11 @@
 #include <new>
 #include <utility>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define OVELIN_CHANGE_SCAN 1
+#endif
+
 #include "common/image/bit_tables.h"
 #include "geometric/components/run_bit_tables.h"
 
@@ -28,6 +33,108 @@ inline std::uint32_t word_at(const unsigned char* p) {
     std::memcpy(&word, p, sizeof word);
     return word;
 }
+
+#if defined(OVELIN_CHANGE_SCAN)
+// The run list seen as the column numbers it holds, first and last of each run in turn.
+using ColumnSlot = std::int32_t __attribute__((may_alias));
+
+bool has_change_scan() {
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return common::has_avx2() && __builtin_cpu_supports("bmi") != 0 && __builtin_cpu_supports("popcnt") != 0;
+    }();
+    return supported;
+}
+
+constexpr int kBlockWords = 64;  // words of a row turned and compared at a time
+
+// The changes of colour of a packed binary row, found a block of 64 words at a time: the
+// block's bytes are turned bit for bit (pixel i of a word in its bit i) 32 at a time, each word
+// compared with itself moved by one pixel, and the words with a change visited through a mask
+// of them. Every change becomes a column in turn: a run's first column, then its last (the
+// change's column - 1). Eight slots are written for every such word whatever its changes, so
+// out needs room for width + 9 slots. Returns the slots filled, an even number; reads only the
+// row's own bytes.
+__attribute__((target("avx2,bmi,popcnt"))) int scan_changes_avx2(const unsigned char* byte, int lead, int width,
+                                                                 ColumnSlot* out) {
+    const std::int64_t end_bit = static_cast<std::int64_t>(lead) + width;  // bits from *byte on
+    const std::int64_t bytes = (end_bit + 7) / 8;
+    const std::int64_t words = (end_bit + 63) / 64;
+    const __m256i nibble = _mm256_set1_epi8(0x0f);
+    // A nibble's bits in reverse order, moved to the other half of the byte.
+    const __m256i low_turned = _mm256_setr_epi8(0x00, -0x80, 0x40, -0x40, 0x20, -0x60, 0x60, -0x20, 0x10, -0x70, 0x50,
+                                                -0x30, 0x30, -0x50, 0x70, -0x10, 0x00, -0x80, 0x40, -0x40, 0x20, -0x60,
+                                                0x60, -0x20, 0x10, -0x70, 0x50, -0x30, 0x30, -0x50, 0x70, -0x10);
+    const __m256i high_turned = _mm256_setr_epi8(0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15, 0, 8, 4, 12, 2,
+                                                 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15);
+    // turned[3] holds the word before the block; the block's words start at turned[4].
+    alignas(32) std::uint64_t turned[kBlockWords + 4];
+    alignas(32) std::uint64_t changes[kBlockWords];
+    turned[3] = 0;
+    int n = 0;
+    for (std::int64_t first_word = 0; first_word < words; first_word += kBlockWords) {
+        const int count = static_cast<int>(std::min<std::int64_t>(kBlockWords, words - first_word));
+        for (int k = 0; k < count; k += 4) {
+            const std::int64_t at = 8 * (first_word + k);
+            __m256i v;
+            if (at + 32 <= bytes) {
+                v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(byte + at));
+            } else {
+                alignas(32) unsigned char tail[32] = {};
+                if (at < bytes) std::memcpy(tail, byte + at, static_cast<std::size_t>(bytes - at));
+                v = _mm256_load_si256(reinterpret_cast<const __m256i*>(tail));
+            }
+            const __m256i low = _mm256_shuffle_epi8(low_turned, _mm256_and_si256(v, nibble));
+            const __m256i high = _mm256_shuffle_epi8(high_turned, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(turned + 4 + k), _mm256_or_si256(low, high));
+        }
+        // Bits before the start bit and from the width on are background.
+        if (first_word == 0) turned[4] &= ~std::uint64_t{0} << lead;
+        const int past = static_cast<int>(end_bit & 63);
+        if (first_word + count == words && past != 0) turned[4 + count - 1] &= (std::uint64_t{1} << past) - 1;
+        std::uint64_t with_changes = 0;
+        for (int k = 0; k < count; k += 4) {
+            const __m256i word = _mm256_load_si256(reinterpret_cast<const __m256i*>(turned + 4 + k));
+            const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(turned + 3 + k));
+            const __m256i change =
+                _mm256_xor_si256(word, _mm256_or_si256(_mm256_slli_epi64(word, 1), _mm256_srli_epi64(before, 63)));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(changes + k), change);
+            const int unchanged =
+                _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(change, _mm256_setzero_si256())));
+            with_changes |= static_cast<std::uint64_t>(~unchanged & 0xf) << k;
+        }
+        if (count < kBlockWords) with_changes &= (std::uint64_t{1} << count) - 1;
+        while (with_changes != 0) {
+            const int k = static_cast<int>(_tzcnt_u64(with_changes));
+            with_changes = _blsr_u64(with_changes);
+            std::uint64_t change = changes[k];
+            const int total = static_cast<int>(_mm_popcnt_u64(change));
+            // Column of bit 0, less one where the slot holds a run's last column (odd slots).
+            const std::uint32_t base = static_cast<std::uint32_t>(64 * (first_word + k) - lead);
+            const std::uint32_t even = base - static_cast<std::uint32_t>(n & 1);
+            const std::uint32_t odd = base - static_cast<std::uint32_t>(~n & 1);
+            ColumnSlot* slot = out + n;
+            for (;;) {
+                // A word out of changes counts 64 zeros; such slots, past n + total, are
+                // written over later.
+#pragma GCC unroll 4
+                for (int s = 0; s < 8; s += 2) {
+                    slot[s] = static_cast<std::int32_t>(even + static_cast<std::uint32_t>(_tzcnt_u64(change)));
+                    change = _blsr_u64(change);
+                    slot[s + 1] = static_cast<std::int32_t>(odd + static_cast<std::uint32_t>(_tzcnt_u64(change)));
+                    change = _blsr_u64(change);
+                }
+                if (change == 0) break;
+                slot += 8;
+            }
+            n += total;
+        }
+        turned[3] = turned[4 + count - 1];
+    }
+    if ((n & 1) != 0) out[n++] = width - 1;  // the last run reaches the width
+    return n;
+}
+#endif
 
 }  // namespace
 
@@ -90,6 +197,14 @@ bool RunsInLine::operator==(const RunsInLine& other) const {
 
 void RunsInLine::formulate_runs(const unsigned char* row, int start_bit, int width, common::KernelPath path) {
     if (path == common::KernelPath::fastest) {
+#if defined(OVELIN_CHANGE_SCAN)
+        if (width > 0 && room >= scan_room(width) && has_change_scan()) {
+            count =
+                scan_changes_avx2(row + start_bit / 8, start_bit % 8, width, reinterpret_cast<ColumnSlot*>(storage)) /
+                2;
+            return;
+        }
+#endif
         formulate_runs_by_words(row, start_bit, width);
         return;
     }

@@ -29,11 +29,16 @@ public:
     // Replaces the runs by those of a packed binary row (most significant bit first) read from
     // bit start_bit >= 0 on; column 0 is the pixel at start_bit. Bits at or past width are
     // background, so set padding bits never start or extend a run. Allocates only when the
-    // row has more runs than the list has room for. The fastest path reads the row 64 bits
-    // at a time and finds each change of colour by counting leading zeros; the plain one
-    // scans it through the byte tables.
+    // row has more runs than the list has room for. The fastest path, on a list with room for
+    // scan_room(width) runs and a processor with AVX2, finds the row's changes of colour a
+    // block of 64-bit words at a time and writes them without a test for each; otherwise it
+    // reads the row 64 bits at a time and takes each change by counting zeros. The plain path
+    // scans the row through the byte tables.
     void formulate_runs(const unsigned char* row, int start_bit, int width,
                         common::KernelPath path = common::KernelPath::fastest);
+    // The room a list needs for the fastest scan of a row of width pixels (its most runs and
+    // four more).
+    static int scan_room(int width) { return width / 2 + 5; }
     // Replaces the runs by those of a grey row of width bytes starting start bytes in;
     // columns are counted from there.
     void formulate_gray_runs(const unsigned char* row, int start, int width);

@@ -128,11 +128,15 @@ TEST(BinaryRowRuns, MatchAPixelByPixelScanOnRandomRows) {
 class BinaryRowKernelPaths : public ::testing::TestWithParam<int> {};
 
 // Rows of each width from every start bit within three bytes, sparse to dense, with the bits
-// before the start and past the width set at random: the word scan finds the byte scan's runs.
-TEST_P(BinaryRowKernelPaths, WordScanMatchesByteScan) {
+// before the start and past the width set at random: the change scan (a list with the scan's
+// room) and the word scan (a list without room, as a moved-from one is) find the byte scan's
+// runs. The widest rows take two blocks of the change scan.
+TEST_P(BinaryRowKernelPaths, ChangeAndWordScansMatchByteScan) {
     const int width = GetParam();
     std::mt19937 random(static_cast<unsigned>(width) * 31u + 5u);
-    RunsInLine words, bytes;
+    RunsInLine changes, words, bytes;
+    changes.reserve(RunsInLine::scan_room(width));
+    const int room = changes.capacity();
     for (int start_bit = 0; start_bit < 24; ++start_bit) {
         for (int density = 0; density < 4; ++density) {
             std::vector<unsigned char> row(static_cast<std::size_t>((start_bit + width + 7) / 8));
@@ -143,10 +147,15 @@ TEST_P(BinaryRowKernelPaths, WordScanMatchesByteScan) {
                                                : density == 2 ? (v | random()) & 0xff
                                                               : (random() % 16 == 0 ? v : 0xff));
             }
+            changes.formulate_runs(row.data(), start_bit, width, common::KernelPath::fastest);
+            const RunsInLine taken(std::move(words));
+            ASSERT_EQ(words.capacity(), 0);
             words.formulate_runs(row.data(), start_bit, width, common::KernelPath::fastest);
             bytes.formulate_runs(row.data(), start_bit, width, common::KernelPath::plain);
+            ASSERT_EQ(runs_of(changes), runs_of(bytes)) << "start " << start_bit << " density " << density;
             ASSERT_EQ(runs_of(words), runs_of(bytes)) << "start " << start_bit << " density " << density;
-            ASSERT_EQ(runs_of(words), reference_binary_runs(row, start_bit, width));
+            ASSERT_EQ(runs_of(bytes), reference_binary_runs(row, start_bit, width));
+            ASSERT_EQ(changes.capacity(), room) << "the change scan never allocates";
         }
     }
 }
