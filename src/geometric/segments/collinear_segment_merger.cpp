@@ -202,14 +202,14 @@ int merge_collinear_segments(const LineSegmentGenerator& parameters, const Image
 
 int merge_collinear_segments(const LineSegmentGenerator& parameters, const ImageObject<double>& angles,
                              std::vector<LineSegmentRect>& segments, std::vector<LineSegmentRect>& merged,
-                             MergeBuffers& buffers) {
+                             MergeBuffers& buffers, AngleField* field) {
     std::stable_sort(segments.begin(), segments.end(),
                      [](const LineSegmentRect& a, const LineSegmentRect& b) { return a.length > b.length; });
     while (!segments.empty() && segments.back().length < parameters.min_length) segments.pop_back();
 
     const double tolerance = parameters.merge_angle_tolerance / 180.0 * kPi;
     const double max_gap = parameters.merge_gap;
-    NFAEnhancer enhancer(angles, parameters.merge_log_eps);
+    NFAEnhancer enhancer(angles, parameters.merge_log_eps, field);
     std::vector<char>& taken = buffers.taken;
     taken.assign(segments.size(), 0);
     std::vector<std::size_t>& group = buffers.group;

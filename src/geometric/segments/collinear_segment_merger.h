@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "geometric/segments/angle_field.h"
 #include "geometric/segments/image_object.h"
 #include "geometric/segments/line_segment_rect.h"
 
@@ -31,11 +32,12 @@ struct MergeBuffers {
 // segments within merge_gap of a member's end and within merge_angle_tolerance of the
 // group's direction. Each group becomes one rectangle in merged; with merge_nfa_check, a
 // group whose rectangle fails the NFA test (merge_log_eps, on angles) is dropped whole.
-// Appends to merged without clearing it. Returns 0. The form with buffers works in them.
+// Appends to merged without clearing it. Returns 0. The form with buffers works in them,
+// and with a field, the angles are the field's (NFAEnhancer): the same result.
 int merge_collinear_segments(const LineSegmentGenerator& parameters, const ImageObject<double>& angles,
                              std::vector<LineSegmentRect>& segments, std::vector<LineSegmentRect>& merged);
 int merge_collinear_segments(const LineSegmentGenerator& parameters, const ImageObject<double>& angles,
                              std::vector<LineSegmentRect>& segments, std::vector<LineSegmentRect>& merged,
-                             MergeBuffers& buffers);
+                             MergeBuffers& buffers, AngleField* field = nullptr);
 
 }  // namespace geometric

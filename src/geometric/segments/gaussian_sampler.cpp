@@ -298,6 +298,22 @@ void GaussianSampler::sample_row(long y, double* out) {
     }
 }
 
+double GaussianSampler::sample_at(long x, long y) const {
+    const long length = length_;
+    const double* row_kernel = &rows_.weights[static_cast<std::size_t>(y * length)];
+    const long* row_taps = &rows_.sources[static_cast<std::size_t>(y * length)];
+    const double* column_kernel = &columns_.weights[static_cast<std::size_t>(x * length)];
+    const long* column_taps = &columns_.sources[static_cast<std::size_t>(x * length)];
+    double sum = 0.0;
+    for (long i = 0; i < length; ++i) {
+        const unsigned char* in = image_.row(static_cast<std::uint32_t>(row_taps[i]));
+        double filtered = 0.0;
+        for (long j = 0; j < length; ++j) filtered += static_cast<double>(in[column_taps[j]]) * column_kernel[j];
+        sum += filtered * row_kernel[i];
+    }
+    return sum;
+}
+
 ImageObject<double> gaussian_sampler(const ImageObject<unsigned char>& image, double scale, double sigma_scale,
                                      common::KernelPath path) {
     GaussianSampler sampler(image, scale, sigma_scale, path);

@@ -25,6 +25,9 @@ public:
     std::uint32_t height() const { return static_cast<std::uint32_t>(out_height_); }
     // Writes output row y (width() values).
     void sample_row(long y, double* out);
+    // Output pixel (x, y) alone, in the operations of sample_row, for x below width() and y
+    // below height().
+    double sample_at(long x, long y) const;
 
 private:
     struct AxisTaps {

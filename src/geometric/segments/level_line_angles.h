@@ -22,11 +22,33 @@ inline double folded_angle_distance(double angle, double theta) {
     return d;
 }
 
+// The fastest path keeps the angles (in [-pi, pi]) rounded to single precision, from an
+// approximation within 1e-9 of each (approximate_angles.h): a rounded angle lies within
+// half a float ulp at 2 to 4, 2^-23, of that approximation, so within kRoundedAngleError of
+// the angle. A distance taken from it lies within that and the rounding of the subtraction
+// and the fold (below 1e-14 for values under 16) of the distance from the angle, unless
+// the two fall on either side of the fold.
+constexpr double kRoundedAngleError = 1.0 / 8388608.0 + 1e-9;
+constexpr double kRoundedDistanceMargin = kRoundedAngleError + 1e-12;
+
 // True when a defined angle lies within prec of theta, both in radians; an undefined angle
 // is never aligned.
 inline bool is_aligned_angle(double angle, double theta, double prec) {
     if (angle == kUndefinedAngle) return false;
     return folded_angle_distance(angle, theta) <= prec;
+}
+
+// is_aligned_angle(angle, theta, prec) for the angle whose single-precision rounding is
+// rounded, when rounded alone decides it: -1 when it cannot (the distance within the margin
+// of prec or the unfolded one within it of the fold), else 0 or 1.
+inline int rounded_alignment(float rounded, double theta, double prec) {
+    if (rounded == static_cast<float>(kUndefinedAngle)) return 0;
+    const double raw = std::fabs(static_cast<double>(rounded) - theta);
+    if (std::fabs(raw - kThreeQuarterTurn) <= kRoundedDistanceMargin) return -1;
+    const double d = raw > kThreeQuarterTurn ? std::fabs(raw - kFullTurn) : raw;
+    if (d + kRoundedDistanceMargin <= prec) return 1;
+    if (d - kRoundedDistanceMargin > prec) return 0;
+    return -1;
 }
 
 // a - b brought into (-pi, pi] by whole turns.

@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 
+#include "geometric/segments/angle_field.h"
+#include "geometric/segments/approximate_angles.h"
 #include "geometric/segments/collinear_segment_merger.h"
 #include "geometric/segments/gaussian_sampler.h"
 #include "geometric/segments/level_line_angles.h"
@@ -90,24 +92,45 @@ __attribute__((target("avx2"))) std::uint32_t gradient_by_four(const T* top, con
 
 // The undefined marks of a row four pixels a step, while the step stays before its last
 // pixel: all four marked undefined, then take(x) for those whose magnitude is not at most
-// rho, in order; returns the first pixel not done.
+// rho, in order; returns the first pixel not done. The angles of the undefined pixels are
+// left unwritten: the marks tell them.
 template <typename Take>
 __attribute__((target("avx2"))) std::uint32_t mark_by_four(const double* magnitude, double rho, std::uint32_t width,
-                                                           double* angle, unsigned char* marks, Take&& take) {
+                                                           unsigned char* marks, Take&& take) {
     const __m256d limit = _mm256_set1_pd(rho);
+    const std::uint32_t undefined_four = 0x01010101u * kNeverUsable;
     std::uint32_t x = 0;
     for (; x + 4 < width; x += 4) {
         int bits = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(magnitude + x), limit, _CMP_NLE_UQ));
-        for (int j = 0; j < 4; ++j) {
-            angle[x + j] = kUndefinedAngle;
-            marks[x + j] = kNeverUsable;
-        }
+        std::memcpy(marks + x, &undefined_four, sizeof undefined_four);
         while (bits != 0) {
             take(x + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(bits))));
             bits &= bits - 1;
         }
     }
     return x;
+}
+
+// The rounded approximate angles of the pixels at row + taken[k] for k below count, four
+// at a time while four remain; returns the first k not done.
+__attribute__((target("avx2"))) std::size_t approximate_by_four(const std::uint32_t* taken, std::size_t count,
+                                                                std::uint32_t row, const double* gxs, const double* gys,
+                                                                float* rounded) {
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    std::size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const std::uint32_t x0 = taken[k] - row, x1 = taken[k + 1] - row;
+        const std::uint32_t x2 = taken[k + 2] - row, x3 = taken[k + 3] - row;
+        const __m256d gx = _mm256_set_pd(gxs[x3], gxs[x2], gxs[x1], gxs[x0]);
+        const __m256d gy = _mm256_set_pd(gys[x3], gys[x2], gys[x1], gys[x0]);
+        alignas(16) float values[4];
+        _mm_store_ps(values, _mm256_cvtpd_ps(approximate_atan2_four(gx, _mm256_xor_pd(gy, sign))));
+        rounded[x0] = values[0];
+        rounded[x1] = values[1];
+        rounded[x2] = values[2];
+        rounded[x3] = values[3];
+    }
+    return k;
 }
 #endif
 
@@ -128,25 +151,34 @@ struct DefinedPixels {
     }
 };
 
-// 2 x 2 gradient of a width x height image into angles and magnitudes; returns the largest
-// magnitude above rho, 0 when none. The last row and column hold the undefined angle in
-// both images. used gets 0 where the angle is defined, kNeverUsable elsewhere. When
-// defined is given, it receives the pixels with a defined angle.
+// 2 x 2 gradient of a width x height image into magnitudes and angles; returns the largest
+// magnitude above rho, 0 when none. used gets 0 where the angle is defined, kNeverUsable
+// elsewhere (the last row and column among them).
+// Without defined (the plain path), every pixel of angles and magnitudes is written, the
+// undefined ones with the undefined angle, each angle with the library's atan2. With
+// defined (the fastest path), defined receives the pixels with a defined angle in scan
+// order, magnitudes are written only there (each later read of a magnitude on that path is
+// at such a pixel, a seed or a region's), angles not at all, and rounded receives every
+// angle: kUndefinedAngle, or the approximate_atan2 of the pixel rounded to single precision,
+// within kRoundedAngleError of the library's angle, which an AngleField forms on demand.
 template <typename Rows>
 double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angles,
                         const ImageObject<double>& magnitudes, const ImageObject<unsigned char>& used,
-                        common::KernelPath path, DefinedPixels* defined) {
+                        common::KernelPath path, DefinedPixels* defined, const ImageObject<float>& rounded) {
     const std::uint32_t width = angles.width();
     const std::uint32_t height = angles.height();
-    std::vector<double> gx_row(width), gy_row(width);
+    const bool complete = defined == nullptr;
+    std::vector<double> gx_row(width), gy_row(width), magnitude_row(complete ? 0 : width);
     double largest = 0.0;
     if (defined != nullptr) defined->reset(height);
+    const float undefined = static_cast<float>(kUndefinedAngle);
     for (std::uint32_t y = 0; y + 1 < height; ++y) {
-        if (defined != nullptr) defined->row_starts[y] = static_cast<std::uint32_t>(defined->pixels.size());
+        const std::size_t row_start = complete ? 0 : defined->pixels.size();
+        if (!complete) defined->row_starts[y] = static_cast<std::uint32_t>(row_start);
         const auto* __restrict top = rows.row(y);
         const auto* __restrict bottom = rows.row(y + 1);
-        double* __restrict magnitude = magnitudes.row(y);
-        double* __restrict angle = angles.row(y);
+        // The row's magnitudes, in the image itself when it is written whole.
+        double* __restrict magnitude = complete ? magnitudes.row(y) : magnitude_row.data();
         unsigned char* __restrict marks = used.row(y);
         double* __restrict gxs = gx_row.data();
         double* __restrict gys = gy_row.data();
@@ -177,39 +209,70 @@ double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angle
             gys[x] = gy;
             magnitude[x] = std::sqrt((gx * gx + gy * gy) * 0.25);
         }
+
+        if (complete) {
+            double* __restrict angle = angles.row(y);
+            for (x = 0; x + 1 < width; ++x) {
+                if (magnitude[x] <= rho) {
+                    angle[x] = kUndefinedAngle;
+                    marks[x] = kNeverUsable;
+                } else {
+                    marks[x] = 0;
+                    angle[x] = std::atan2(gxs[x], -gys[x]);
+                    if (magnitude[x] > largest) largest = magnitude[x];
+                }
+            }
+            angle[width - 1] = kUndefinedAngle;
+            magnitude[width - 1] = kUndefinedAngle;
+            marks[width - 1] = kNeverUsable;
+            continue;
+        }
+
+        double* __restrict magnitude_image = magnitudes.row(y);
+        float* __restrict rounded_angle = rounded.row(y);
+        const std::uint32_t row = y * width;
         auto take = [&](std::uint32_t x) {
             marks[x] = 0;
-            angle[x] = std::atan2(gxs[x], -gys[x]);
+            magnitude_image[x] = magnitude[x];
             if (magnitude[x] > largest) largest = magnitude[x];
-            if (defined != nullptr) defined->pixels.push_back(x + y * width);
+            defined->pixels.push_back(x + row);
         };
+        std::fill(rounded_angle, rounded_angle + width, undefined);
         x = 0;
 #if defined(OVELIN_AVX2_GRADIENT)
-        if (avx2) x = mark_by_four(magnitude, rho, width, angle, marks, take);
+        if (avx2) x = mark_by_four(magnitude, rho, width, marks, take);
 #endif
         for (; x + 1 < width; ++x) {
             if (magnitude[x] <= rho) {
-                angle[x] = kUndefinedAngle;
                 marks[x] = kNeverUsable;
             } else {
                 take(x);
             }
         }
-        angle[width - 1] = kUndefinedAngle;
-        magnitude[width - 1] = kUndefinedAngle;
         marks[width - 1] = kNeverUsable;
+        // The row's defined angles, approximated together.
+        const std::uint32_t* taken = defined->pixels.data() + row_start;
+        const std::size_t count = defined->pixels.size() - row_start;
+        std::size_t k = 0;
+#if defined(OVELIN_AVX2_GRADIENT)
+        if (avx2) k = approximate_by_four(taken, count, row, gxs, gys, rounded_angle);
+#endif
+        for (; k < count; ++k) {
+            const std::uint32_t at = taken[k] - row;
+            rounded_angle[at] = static_cast<float>(approximate_atan2(gxs[at], -gys[at]));
+        }
     }
     if (defined != nullptr) {
         defined->row_starts[height - 1] = static_cast<std::uint32_t>(defined->pixels.size());
         defined->row_starts[height] = defined->row_starts[height - 1];
     }
-    double* last_angles = angles.row(height - 1);
-    double* last_magnitudes = magnitudes.row(height - 1);
     unsigned char* last_marks = used.row(height - 1);
-    for (std::uint32_t x = 0; x < width; ++x) {
-        last_angles[x] = kUndefinedAngle;
-        last_magnitudes[x] = kUndefinedAngle;
-        last_marks[x] = kNeverUsable;
+    std::fill(last_marks, last_marks + width, kNeverUsable);
+    if (complete) {
+        std::fill(angles.row(height - 1), angles.row(height - 1) + width, kUndefinedAngle);
+        std::fill(magnitudes.row(height - 1), magnitudes.row(height - 1) + width, kUndefinedAngle);
+    } else {
+        std::fill(rounded.row(height - 1), rounded.row(height - 1) + width, undefined);
     }
     return largest;
 }
@@ -365,6 +428,8 @@ void seed_order(const DefinedPixels& defined, const ImageObject<double>& magnitu
 
 struct DetectionBuffers::Store {
     ImageObject<double> angles;  // each held as one row of elements
+    ImageObject<float> rounded_angles;
+    std::vector<std::uint64_t> formed;  // a bit a pixel: its angle formed into angles
     ImageObject<double> magnitudes;
     ImageObject<unsigned char> used;
     std::vector<std::uint16_t> codes16, strip16;
@@ -427,17 +492,27 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
     const ImageObject<double> magnitudes = working_image(store.magnitudes, width, height);
     const ImageObject<unsigned char> used = working_image(store.used, width, height);
     double largest = 0.0;
-    // The fastest path orders the seeds from a list of the defined pixels; the plain one
-    // walks the whole image.
-    DefinedPixels* defined = kernel_path == common::KernelPath::fastest ? &store.defined : nullptr;
+    // The fastest path orders the seeds from a list of the defined pixels, where the plain
+    // one walks the whole image, and its tests read the angles rounded to single precision.
+    const bool fastest = kernel_path == common::KernelPath::fastest;
+    DefinedPixels* defined = fastest ? &store.defined : nullptr;
+    const ImageObject<float> rounded =
+        fastest ? working_image(store.rounded_angles, width, height) : ImageObject<float>();
     if (sampled) {
         SampledRows rows(*sampler);
-        largest = compute_gradient(rows, rho, angles, magnitudes, used, kernel_path, defined);
-        sampler.reset();
+        largest = compute_gradient(rows, rho, angles, magnitudes, used, kernel_path, defined, rounded);
     } else {
         InputRows rows{image};
-        largest = compute_gradient(rows, rho, angles, magnitudes, used, kernel_path, defined);
+        largest = compute_gradient(rows, rho, angles, magnitudes, used, kernel_path, defined, rounded);
     }
+    // The fastest path's angles: their roundings, and each angle formed from the gradient's
+    // source where a test needs it.
+    std::unique_ptr<AngleField> angle_field;
+    if (fastest) {
+        store.formed.assign((static_cast<std::size_t>(width) * height + 63) / 64, 0);
+        angle_field.reset(new AngleField(rounded, angles, store.formed.data(), image, sampler.get()));
+    }
+    AngleField* field = angle_field.get();
 
     // The caller's records and the new ones gather in the detector's own list, whose
     // capacity outlives the call, and reach segments once, merged and rescaled.
@@ -458,12 +533,13 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
         const int min_region = std::max(minimal_region_size(log_nt, p), 2);
 
         BlobCoordinatesWrapper& region = store.region;
-        RegionGrow grower(angles, used, prec);
-        NFAEnhancer enhancer(angles, log_eps);
-        const RegionRefinementInput refinement{&angles, &magnitudes, &used, density_th};
+        RegionGrow grower(angles, used, prec, field);
+        NFAEnhancer enhancer(angles, log_eps, field);
+        const RegionRefinementInput refinement{&angles, &magnitudes, &used, density_th, field};
         const unsigned char* used_pixels = used.data();
 
         const double* angle_pixels = angles.data();
+        const float* rounded_pixels = rounded.data();
         const std::size_t seeds = order.size();
         for (std::size_t s = 0; s < seeds; ++s) {
             // Seeds lie all over the image: their marks are fetched well ahead, and the
@@ -474,9 +550,16 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
                 if (used_pixels[ahead] == 0) {
                     prefetch_element(used_pixels, ahead - width);
                     prefetch_element(used_pixels, ahead + width);
-                    for (const long row : {ahead - width, ahead, ahead + width}) {
-                        prefetch_element(angle_pixels, row - 1);
-                        prefetch_element(angle_pixels, row + 1);
+                    if (rounded_pixels != nullptr) {
+                        for (const long row : {ahead - width, ahead, ahead + width}) {
+                            prefetch_element(rounded_pixels, row - 1);
+                            prefetch_element(rounded_pixels, row + 1);
+                        }
+                    } else {
+                        for (const long row : {ahead - width, ahead, ahead + width}) {
+                            prefetch_element(angle_pixels, row - 1);
+                            prefetch_element(angle_pixels, row + 1);
+                        }
                     }
                 }
             }
@@ -492,7 +575,7 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
             if (defined != nullptr) {
                 BoundedAngle bounded;
                 if (grower.grow_region(x, y, region, bounded, min_region) != 0 || region.count < min_region) continue;
-                region_to_rectangle(region, magnitudes, bounded, angles, prec, rect);
+                region_to_rectangle(region, magnitudes, bounded, angles, prec, rect, field);
                 region_angle = bounded.value;
             } else {
                 if (grower.perform_region_grow(x, y, region, region_angle, min_region) != 0 ||
@@ -522,7 +605,7 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
     std::vector<LineSegmentRect>* result = &found;
     if (merge_enabled) {
         store.merged.clear();
-        merge_collinear_segments(*this, angles, found, store.merged, store.merge);
+        merge_collinear_segments(*this, angles, found, store.merged, store.merge, field);
         result = &store.merged;
     }
     if (sampled) {

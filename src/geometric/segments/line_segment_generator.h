@@ -18,9 +18,10 @@
 namespace geometric {
 
 // The working images and lists of a detection, kept by a detector from one call to the next
-// so that pages of one size reuse them (about 23 bytes per working pixel, for the largest
-// page so far, and the segment lists of the longest result, until the detector is destroyed). Every call overwrites what it reads, so the
-// buffers carry no results. A copy starts without buffers; assignment keeps the target's.
+// so that pages of one size reuse them (about 27 bytes per working pixel, for the largest
+// page so far, and the segment lists of the longest result, until the detector is
+// destroyed). Every call overwrites what it reads, so the buffers carry no results. A copy
+// starts without buffers; assignment keeps the target's.
 class OVELIN_API DetectionBuffers {
 public:
     struct Store;
@@ -61,7 +62,9 @@ public:
     double merge_log_eps;
     double min_length;  // shorter segments are dropped by the merge stage
     double merge_gap;   // largest end-point gap the merge bridges
-    // The gradient's and the down-sampling's kernels; both paths give the same segments.
+    // The kernels of the gradient, the down-sampling and the stages after them (the fastest
+    // path's tests read the angles rounded to single precision and form the library's angle
+    // only where they must); both paths give the same segments.
     common::KernelPath kernel_path;
 
 private:

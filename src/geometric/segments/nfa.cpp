@@ -254,8 +254,37 @@ void rectangle_columns(const LineSegmentRect& rect, int width, int height, std::
     }
 }
 
+namespace {
+
+// The counts of one column of count_aligned_points from the rounded angles: each test is
+// decided by the rounded distance unless it lies within kRoundedDistanceMargin of the
+// limit, or the unfolded distance within it of the fold, where the pixel's tests are all
+// taken again from its angle. Elsewhere the two distances fall on one side of the fold
+// and lie within the margin of each other, so they meet each limit alike.
+template <int kThresholds>
+void count_rounded_column(const float* rounded, AngleField& field, long width, const RectangleColumn& column,
+                          double theta, const double* limits, int* counts) {
+    const float undefined = static_cast<float>(kUndefinedAngle);
+    for (long y = column.first; y <= column.last; ++y) {
+        const float r = rounded[column.x + y * width];
+        if (r == undefined) continue;
+        const double raw = std::fabs(static_cast<double>(r) - theta);
+        const double d = raw > kThreeQuarterTurn ? std::fabs(raw - kFullTurn) : raw;
+        bool open = std::fabs(raw - kThreeQuarterTurn) <= kRoundedDistanceMargin;
+        for (int j = 0; j < kThresholds; ++j) {
+            counts[j] += d <= limits[j] ? 1 : 0;
+            open |= std::fabs(d - limits[j]) <= kRoundedDistanceMargin;
+        }
+        if (!open) continue;
+        const double exact = folded_angle_distance(field.exact(column.x + y * width), theta);
+        for (int j = 0; j < kThresholds; ++j) counts[j] += (exact <= limits[j] ? 1 : 0) - (d <= limits[j] ? 1 : 0);
+    }
+}
+
+}  // namespace
+
 void count_aligned_points(const std::vector<RectangleColumn>& columns, const ImageObject<double>& angles, double theta,
-                          const double* thresholds, int count, int& n, int* aligned) {
+                          const double* thresholds, int count, int& n, int* aligned, AngleField* field) {
     const double* pixels = angles.data();
     const long width = static_cast<long>(angles.width());
     // The counts of up to kMaxThresholds thresholds a walk, kept in registers; unused
@@ -270,6 +299,11 @@ void count_aligned_points(const std::vector<RectangleColumn>& columns, const Ima
         for (const RectangleColumn& column : columns) {
             n += column.last - column.first + 1;
             const double* angle = pixels + column.x;
+            if (field != nullptr) {
+                count_rounded_column<kMaxThresholds>(field->rounded().data(), *field, width, column, theta, limits,
+                                                     counts);
+                continue;
+            }
             for (long y = column.first; y <= column.last; ++y) {
                 const double a = angle[y * width];
                 if (a == kUndefinedAngle) continue;

@@ -9,6 +9,7 @@
 
 #include "common/image/kernel_path.h"
 
+#include "geometric/segments/angle_field.h"
 #include "geometric/segments/image_object.h"
 #include "geometric/segments/line_segment_rect.h"
 
@@ -64,9 +65,11 @@ void rectangle_columns(const LineSegmentRect& rect, int width, int height, std::
                        common::KernelPath path = common::KernelPath::fastest);
 
 // Over the points of columns: n, their number, and aligned[j], the number of them whose angle
-// lies within thresholds[j] of theta (is_aligned_angle), for j below count.
+// lies within thresholds[j] of theta (is_aligned_angle), for j below count. With a field,
+// the angles are the field's: the tests read their roundings and take an angle itself only
+// where its rounding leaves a test open.
 void count_aligned_points(const std::vector<RectangleColumn>& columns, const ImageObject<double>& angles, double theta,
-                          const double* thresholds, int count, int& n, int* aligned);
+                          const double* thresholds, int count, int& n, int* aligned, AngleField* field = nullptr);
 
 // -log10(NFA) of a rectangle: its grid points inside the angle image are counted, with
 // those aligned with its theta within its prec, and scored with its p.

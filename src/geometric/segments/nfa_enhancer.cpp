@@ -8,8 +8,9 @@
 
 namespace geometric {
 
-NFAEnhancer::NFAEnhancer(const ImageObject<double>& angles, double log_eps)
+NFAEnhancer::NFAEnhancer(const ImageObject<double>& angles, double log_eps, AngleField* field)
     : angles_(angles),
+      field_(field),
       log_eps_(log_eps),
       delta_(0.5),
       log_nt_(log_number_of_tests(angles.width(), angles.height())),
@@ -39,7 +40,7 @@ int NFAEnhancer::enhance_via_finer_precision(LineSegmentRect& rect, double& log_
     for (int t = 0; t < kTries; ++t) thresholds[t] = prec /= 2.0;
     int n = 0;
     int aligned[kTries];
-    count_aligned_points(columns_[0], angles_, rect.theta, thresholds, kTries, n, aligned);
+    count_aligned_points(columns_[0], angles_, rect.theta, thresholds, kTries, n, aligned, field_);
     try_finer_precisions(rect, log_nfa, n, aligned);
     return passed(log_nfa);
 }
@@ -59,6 +60,7 @@ void NFAEnhancer::try_candidates(int count, LineSegmentRect& rect, double& log_n
     const double theta = candidates_[0].theta;
     const double prec = candidates_[0].prec;
     const double* pixels = angles_.data();
+    const float* rounded_pixels = field_ != nullptr ? field_->rounded().data() : nullptr;
     int* prefix = prefix_.data();
     int n[kTries] = {0}, k[kTries] = {0};
     std::size_t next[kTries] = {0};
@@ -77,9 +79,18 @@ void NFAEnhancer::try_candidates(int count, LineSegmentRect& rect, double& log_n
         const double* angle = pixels + x;
         int sum = 0;
         prefix[0] = 0;
-        for (long y = low; y <= high; ++y) {
-            sum += is_aligned_angle(angle[y * width], theta, prec) ? 1 : 0;
-            prefix[y - low + 1] = sum;
+        if (rounded_pixels != nullptr) {
+            const float* rounded = rounded_pixels + x;
+            for (long y = low; y <= high; ++y) {
+                const int decided = rounded_alignment(rounded[y * width], theta, prec);
+                sum += decided >= 0 ? decided : is_aligned_angle(field_->exact(x + y * width), theta, prec) ? 1 : 0;
+                prefix[y - low + 1] = sum;
+            }
+        } else {
+            for (long y = low; y <= high; ++y) {
+                sum += is_aligned_angle(angle[y * width], theta, prec) ? 1 : 0;
+                prefix[y - low + 1] = sum;
+            }
         }
         for (int c = 0; c < count; ++c) {
             if (in_column[c] == nullptr) continue;
@@ -142,7 +153,7 @@ int NFAEnhancer::enhance_nfa(LineSegmentRect& rect, double& log_nfa) {
     for (int t = 1; t <= kTries; ++t) thresholds[t] = thresholds[t - 1] / 2.0;
     int n = 0;
     int aligned[kTries + 1];
-    count_aligned_points(columns_[0], angles_, rect.theta, thresholds, kTries + 1, n, aligned);
+    count_aligned_points(columns_[0], angles_, rect.theta, thresholds, kTries + 1, n, aligned, field_);
     log_nfa = nfa_(n, aligned[0], rect.p, log_nt_);
     if (log_nfa > log_eps_) return 1;
     try_finer_precisions(rect, log_nfa, n, aligned + 1);

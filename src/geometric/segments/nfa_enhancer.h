@@ -16,7 +16,9 @@ namespace geometric {
 
 class NFAEnhancer {
 public:
-    NFAEnhancer(const ImageObject<double>& angles, double log_eps);
+    // With a field, the angles are the field's, their roundings read where they decide
+    // (count_aligned_points): the same figures and rectangles.
+    NFAEnhancer(const ImageObject<double>& angles, double log_eps, AngleField* field = nullptr);
 
     // Writes the best -log10(NFA) found to log_nfa and improves rect in place (every field
     // but length and log_nfa). Returns 1 when the rectangle passes as it is, 2 to 6 when it
@@ -43,6 +45,7 @@ private:
     int passed(double log_nfa) const { return log_nfa > log_eps_ ? 1 : -1; }
 
     ImageObject<double> angles_;
+    AngleField* field_;
     double log_eps_;
     double delta_;
     double log_nt_;

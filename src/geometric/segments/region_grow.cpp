@@ -7,8 +7,9 @@
 
 namespace geometric {
 
-RegionGrow::RegionGrow(const ImageObject<double>& angles, const ImageObject<unsigned char>& used, double prec)
-    : angles_(angles), used_(used), prec_(prec) {}
+RegionGrow::RegionGrow(const ImageObject<double>& angles, const ImageObject<unsigned char>& used, double prec,
+                       AngleField* field)
+    : angles_(angles), field_(field), used_(used), prec_(prec) {}
 
 bool RegionGrow::is_angle_aligned(int x, int y, double theta, double prec) const {
     return is_aligned_angle(angles_.at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)), theta, prec);
@@ -74,10 +75,10 @@ inline void approximate_unit_vector(const double* table, double angle, double& c
 // under kBoundedTolerance (below pi / 2), where the folded distance is the circle distance.
 class RunningRegionAngle {
 public:
-    RunningRegionAngle(double seed_angle, double prec, const double*, long) : known_(seed_angle), prec_(prec) {}
+    RunningRegionAngle(double seed_angle, double prec, ExactAngles, long, double) : known_(seed_angle), prec_(prec) {}
 
     // is_aligned_angle(angle, present angle, prec) for a defined angle.
-    bool aligned(double angle, const RegionPoint*, int) {
+    bool aligned(double angle, long, const RegionPoint*, int) {
         if (!current_) {
             if (prec_ + drift_ + kSlack < kBoundedTolerance) {
                 const double d = folded_angle_distance(angle, known_);
@@ -91,7 +92,7 @@ public:
         return folded_angle_distance(angle, known_) <= prec_;
     }
 
-    void add(double angle) {
+    void add(double angle, long) {
         if (seed_only_) {
             // The sums start from the seed's cosine and sine, needed only once a pixel joins.
             sum_cos_ = std::cos(known_);
@@ -146,52 +147,78 @@ private:
 // the fold, as there. A test the bound cannot decide refreshes R and known_ from the present
 // sums; one still undecided then forms the exact sums from the region's pixels, in their
 // order, and the growth goes on with the library's cosines and sines and no deviation.
+//
+// The pixels' angles, the seed's among them, may come within input_error of their values
+// (rounded to single precision): every distance from such an angle then widens its bound by
+// input_error (twice while the seed is alone) and every term of the sums deviates by as
+// much more; the exact sums, and the tests they leave open, read the angles themselves.
 class BoundedRegionAngle {
 public:
-    BoundedRegionAngle(double seed_angle, double prec, const double* angles, long width)
-        : known_(seed_angle), prec_(prec), angles_(angles), width_(width), table_(step_table()) {}
+    BoundedRegionAngle(double seed_angle, double prec, ExactAngles angles, long width, double input_error)
+        : known_(seed_angle),
+          prec_(prec),
+          angles_(angles),
+          width_(width),
+          table_(step_table()),
+          input_error_(input_error),
+          slack_(kSlack + input_error),
+          term_error_(kTermError + input_error) {}
 
-    // is_aligned_angle(angle, present exact angle, prec) for a defined angle; points[0 ..
-    // count) are the region's pixels in the order they were added.
-    bool aligned(double angle, const RegionPoint* points, int count) {
+    // is_aligned_angle(the angle at index, present exact angle, prec) for a defined angle,
+    // given as angle within input_error; points[0 .. count) are the region's pixels in the
+    // order they were added.
+    __attribute__((always_inline)) bool aligned(double angle, long index, const RegionPoint* points, int count) {
         if (!current_) {
-            // The bound is turn / low + kSlack; its tests are made multiplied by low.
+            // The bound is turn / low + slack_; its tests are made multiplied by low.
             double turn, low;
-            if (turn_bound(turn, low) && (kBoundedTolerance - kSlack - prec_) * low > turn) {
+            if (turn_bound(turn, low) && (kBoundedTolerance - slack_ - prec_) * low > turn) {
                 const double d = folded_angle_distance(angle, known_);
-                if ((prec_ - kSlack - d) * low >= turn) return true;
-                if ((d - prec_ - kSlack) * low > turn) return false;
+                if ((prec_ - slack_ - d) * low >= turn) return true;
+                if ((d - prec_ - slack_) * low > turn) return false;
             }
             refresh();
         }
-        if (exact_ || seed_only_) return folded_angle_distance(angle, known_) <= prec_;
-        const double bound = error_ + kSlack;
+        if (exact_) return folded_angle_distance(angles_(index), known_) <= prec_;
+        if (seed_only_) {
+            // known_ is the seed's angle as given.
+            if (input_error_ == 0.0) return folded_angle_distance(angle, known_) <= prec_;
+            const double bound = slack_ + input_error_;
+            if (prec_ + bound < kBoundedTolerance) {
+                const double d = folded_angle_distance(angle, known_);
+                if (d + bound <= prec_) return true;
+                if (d - bound > prec_) return false;
+            }
+            return folded_angle_distance(angles_(index), angles_(points[0].x + points[0].y * width_)) <= prec_;
+        }
+        const double bound = error_ + slack_;
         if (prec_ + bound < kBoundedTolerance) {
             const double d = folded_angle_distance(angle, known_);
             if (d + bound <= prec_) return true;
             if (d - bound > prec_) return false;
         }
         form_exact_sums(points, count);
-        return folded_angle_distance(angle, known_) <= prec_;
+        return folded_angle_distance(angles_(index), known_) <= prec_;
     }
 
-    void add(double angle) {
+    // Adds the pixel at index, its angle given as angle within input_error.
+    void add(double angle, long index) {
         if (seed_only_) {
             // The sums start from the seed's cosine and sine, the first reference, whose
-            // angle is the seed's within far less than kSlack.
+            // angle is the seed's as given within far less than kSlack.
             approximate_unit_vector(table_, known_, sum_cos_, sum_sin_);
             set_reference();
-            deviation_ = kTermError;
+            deviation_ = term_error_;
             seed_only_ = false;
         }
         double c, s;
         if (exact_) {
-            c = std::cos(angle);
-            s = std::sin(angle);
+            const double exact = angles_(index);
+            c = std::cos(exact);
+            s = std::sin(exact);
         } else {
             approximate_unit_vector(table_, angle, c, s);
             ++terms_;
-            deviation_ += kTermError + kSumRounding * static_cast<double>(terms_);
+            deviation_ += term_error_ + kSumRounding * static_cast<double>(terms_);
         }
         sum_cos_ += c;
         sum_sin_ += s;
@@ -199,7 +226,7 @@ public:
     }
 
     BoundedAngle value() const {
-        if (seed_only_) return BoundedAngle{known_, 0.0};
+        if (seed_only_) return BoundedAngle{known_, input_error_};
         const double angle = current_ ? known_ : std::atan2(sum_sin_, sum_cos_);
         if (exact_) return BoundedAngle{angle, 0.0};
         return BoundedAngle{angle, deviation_angle(std::sqrt(sum_cos_ * sum_cos_ + sum_sin_ * sum_sin_)) + kSlack};
@@ -248,11 +275,11 @@ private:
 
     // The sums as the exact growth holds them, and their angle.
     void form_exact_sums(const RegionPoint* points, int count) {
-        const double seed = angles_[points[0].x + points[0].y * width_];
+        const double seed = angles_(points[0].x + points[0].y * width_);
         sum_cos_ = std::cos(seed);
         sum_sin_ = std::sin(seed);
         for (int i = 1; i < count; ++i) {
-            const double a = angles_[points[i].x + points[i].y * width_];
+            const double a = angles_(points[i].x + points[i].y * width_);
             sum_cos_ += std::cos(a);
             sum_sin_ += std::sin(a);
         }
@@ -274,30 +301,55 @@ private:
     double error_ = 0.0;       // bound on the angle from S to E at the last refresh
     long terms_ = 1;
     double prec_;
-    const double* angles_;
+    ExactAngles angles_;
     long width_;
     const double* table_;
+    double input_error_;
+    double slack_;       // kSlack and input_error_
+    double term_error_;  // kTermError and input_error_
 };
 
 void store_angle(const BoundedAngle& angle, double& out) { out = angle.value; }
 void store_angle(const BoundedAngle& angle, BoundedAngle& out) { out = angle; }
 
+// Where the growth reads its angles: an image of doubles or floats, each fetched ahead, or
+// the exact angles of a field.
+template <typename T>
+struct ImageValues {
+    const T* pixels;
+    double operator()(long index) const { return static_cast<double>(pixels[index]); }
+    void fetch(long index) const { prefetch_element(pixels, index); }
+};
+
+struct FieldValues {
+    AngleField* field;
+    double operator()(long index) const { return field->defined(index) ? field->exact(index) : kUndefinedAngle; }
+    void fetch(long) const {}
+};
+
 }  // namespace
 
 int RegionGrow::perform_region_grow(int x, int y, BlobCoordinatesWrapper& region, double& region_angle,
                                     int angle_from) {
-    return grow<RunningRegionAngle>(x, y, region, region_angle, angle_from);
+    if (field_ != nullptr) {
+        return grow<RunningRegionAngle>(x, y, region, region_angle, angle_from, FieldValues{field_}, 0.0);
+    }
+    return grow<RunningRegionAngle>(x, y, region, region_angle, angle_from, ImageValues<double>{angles_.data()}, 0.0);
 }
 
 int RegionGrow::grow_region(int x, int y, BlobCoordinatesWrapper& region, BoundedAngle& region_angle, int angle_from) {
-    return grow<BoundedRegionAngle>(x, y, region, region_angle, angle_from);
+    if (field_ != nullptr) {
+        return grow<BoundedRegionAngle>(x, y, region, region_angle, angle_from,
+                                        ImageValues<float>{field_->rounded().data()}, kRoundedAngleError);
+    }
+    return grow<BoundedRegionAngle>(x, y, region, region_angle, angle_from, ImageValues<double>{angles_.data()}, 0.0);
 }
 
-template <typename Angle, typename Result>
-int RegionGrow::grow(int x, int y, BlobCoordinatesWrapper& region, Result& region_angle, int angle_from) {
+template <typename Angle, typename Result, typename Values>
+int RegionGrow::grow(int x, int y, BlobCoordinatesWrapper& region, Result& region_angle, int angle_from, Values values,
+                     double input_error) {
     const long width = static_cast<long>(angles_.width());
     const int height = static_cast<int>(angles_.height());
-    const double* angles = angles_.data();
     unsigned char* used = used_.data();
     RegionPoint* points = region.points.data();
 
@@ -308,19 +360,22 @@ int RegionGrow::grow(int x, int y, BlobCoordinatesWrapper& region, Result& regio
         points = region.points.data();
     }
 
-    const double seed_angle = angles[x + y * width];
+    const double seed_angle = values(x + y * width);
     points[0] = RegionPoint{x, y};
     region.count = 1;
     used[x + y * width] = 1;
-    store_angle(BoundedAngle{seed_angle, 0.0}, region_angle);
-    if (seed_angle == kUndefinedAngle) return 0;
+    if (seed_angle == kUndefinedAngle) {
+        store_angle(BoundedAngle{seed_angle, 0.0}, region_angle);
+        return 0;
+    }
+    store_angle(BoundedAngle{seed_angle, input_error}, region_angle);
 
-    Angle angle(seed_angle, prec_, angles, width);
+    Angle angle(seed_angle, prec_, ExactAngles{angles_.data(), field_}, width, input_error);
     int count = 1;
     // Visits a pixel not used yet.
     auto visit_free = [&](long index, int nx, int ny) {
-        const double a = angles[index];
-        if (a == kUndefinedAngle || !angle.aligned(a, points, count)) return;
+        const double a = values(index);
+        if (a == kUndefinedAngle || !angle.aligned(a, index, points, count)) return;
         if (static_cast<std::size_t>(count) == region.points.size()) {
             region.points.resize(2 * region.points.size());
             points = region.points.data();
@@ -330,11 +385,11 @@ int RegionGrow::grow(int x, int y, BlobCoordinatesWrapper& region, Result& regio
         // The rows around the new pixel are visited when its turn comes; fetch them now.
         prefetch_element(used, index - width);
         prefetch_element(used, index + width);
-        prefetch_element(angles, index - width - 1);
-        prefetch_element(angles, index - width + 1);
-        prefetch_element(angles, index + width - 1);
-        prefetch_element(angles, index + width + 1);
-        angle.add(a);
+        values.fetch(index - width - 1);
+        values.fetch(index - width + 1);
+        values.fetch(index + width - 1);
+        values.fetch(index + width + 1);
+        angle.add(a, index);
     };
     // The neighbours in visiting order, column by column from the left, each from the top.
     const long offsets[9] = {-1 - width, -1, -1 + width, -width, 0, width, 1 - width, 1, 1 + width};
@@ -369,16 +424,16 @@ int RegionGrow::grow(int x, int y, BlobCoordinatesWrapper& region, Result& regio
     return 0;
 }
 
-double exact_region_angle(const BlobCoordinatesWrapper& region, const ImageObject<double>& angles) {
-    const double* pixels = angles.data();
+double exact_region_angle(const BlobCoordinatesWrapper& region, const ImageObject<double>& angles, AngleField* field) {
+    const ExactAngles pixels{angles.data(), field};
     const long width = static_cast<long>(angles.width());
     const RegionPoint* points = region.points.data();
-    const double seed = pixels[points[0].x + points[0].y * width];
+    const double seed = pixels(points[0].x + points[0].y * width);
     if (region.count < 2) return seed;
     double sum_cos = std::cos(seed);
     double sum_sin = std::sin(seed);
     for (int i = 1; i < region.count; ++i) {
-        const double a = pixels[points[i].x + points[i].y * width];
+        const double a = pixels(points[i].x + points[i].y * width);
         sum_cos += std::cos(a);
         sum_sin += std::sin(a);
     }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "geometric/segments/angle_field.h"
 #include "geometric/segments/image_object.h"
 
 namespace geometric {
@@ -31,8 +32,11 @@ struct BoundedAngle {
 
 class RegionGrow {
 public:
-    // used: 0 not used, 1 used; written through its data pointer.
-    RegionGrow(const ImageObject<double>& angles, const ImageObject<unsigned char>& used, double prec);
+    // used: 0 not used, 1 used; written through its data pointer. With a field, the angles
+    // are the field's: grow_region reads their roundings wherever they decide, and the
+    // angles themselves (formed on demand, angles their store) elsewhere.
+    RegionGrow(const ImageObject<double>& angles, const ImageObject<unsigned char>& used, double prec,
+               AngleField* field = nullptr);
 
     // Grows a region from (x, y): 0 on success, with the region's mean angle in region_angle;
     // -1 with an empty region when (x, y) is already used. The seed is marked used even when
@@ -50,10 +54,14 @@ public:
     bool is_angle_aligned(int x, int y, double theta, double prec) const;
 
 private:
-    template <typename Angle, typename Result>
-    int grow(int x, int y, BlobCoordinatesWrapper& region, Result& region_angle, int angle_from);
+    // The growth reading the pixels' angles from values, each within input_error of its
+    // angle (0 for the angles themselves).
+    template <typename Angle, typename Result, typename Values>
+    int grow(int x, int y, BlobCoordinatesWrapper& region, Result& region_angle, int angle_from, Values values,
+             double input_error);
 
     ImageObject<double> angles_;
+    AngleField* field_;
     ImageObject<unsigned char> used_;
     double prec_;
 };
@@ -61,6 +69,7 @@ private:
 // The mean angle perform_region_grow gives a region of at least one pixel that it grew (at
 // least angle_from pixels, from a defined seed): the seed's angle for the seed alone, else
 // atan2 of the sums of the pixels' cosines and sines, added in the region's order.
-double exact_region_angle(const BlobCoordinatesWrapper& region, const ImageObject<double>& angles);
+double exact_region_angle(const BlobCoordinatesWrapper& region, const ImageObject<double>& angles,
+                          AngleField* field = nullptr);
 
 }  // namespace geometric

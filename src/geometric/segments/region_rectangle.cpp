@@ -112,7 +112,7 @@ void region_to_rectangle(const BlobCoordinatesWrapper& region, const ImageObject
 
 void region_to_rectangle(const BlobCoordinatesWrapper& region, const ImageObject<double>& magnitudes,
                          const BoundedAngle& region_angle, const ImageObject<double>& angles, double prec,
-                         LineSegmentRect& rect) {
+                         LineSegmentRect& rect, AngleField* field) {
     fit_rectangle(region, magnitudes, prec, rect, [&](double theta) {
         // Two angles within the bound on the circle give differences within it, and within
         // 1e-11 more when they lie across the turn (the difference's fold subtracts
@@ -125,7 +125,7 @@ void region_to_rectangle(const BlobCoordinatesWrapper& region, const ImageObject
                 if (d - margin > prec) return true;
                 if (d + margin <= prec) return false;
             }
-            return angle_difference(theta, exact_region_angle(region, angles)) > prec;
+            return angle_difference(theta, exact_region_angle(region, angles, field)) > prec;
         }
         return angle_difference(theta, region_angle.value) > prec;
     });
@@ -136,10 +136,10 @@ int refine_region(const RegionRefinementInput& input, BlobCoordinatesWrapper& re
     if (density_of(region, rect) >= input.density_th) return 1;
 
     unsigned char* used = input.used->data();
-    const double* angles = input.angles->data();
+    const ExactAngles angles{input.angles->data(), input.field};
     const long width = static_cast<long>(input.angles->width());
     const RegionPoint seed = region.points[0];
-    const double seed_angle = angles[seed.x + seed.y * width];
+    const double seed_angle = angles(seed.x + seed.y * width);
 
     // Tolerance from the spread of the angles near the seed.
     double sum = 0.0, sum_squares = 0.0;
@@ -148,7 +148,7 @@ int refine_region(const RegionRefinementInput& input, BlobCoordinatesWrapper& re
         const RegionPoint point = region.points[i];
         used[point.x + point.y * width] = 0;
         if (point_distance(seed.x, seed.y, point.x, point.y) < rect.width) {
-            const double d = signed_angle_difference(angles[point.x + point.y * width], seed_angle);
+            const double d = signed_angle_difference(angles(point.x + point.y * width), seed_angle);
             sum += d;
             sum_squares += d * d;
             ++n;
@@ -157,7 +157,7 @@ int refine_region(const RegionRefinementInput& input, BlobCoordinatesWrapper& re
     const double mean = sum / n;
     const double tau = 2.0 * std::sqrt(sum_squares / n - mean * mean);
 
-    RegionGrow regrow(*input.angles, *input.used, tau);
+    RegionGrow regrow(*input.angles, *input.used, tau, input.field);
     regrow.perform_region_grow(seed.x, seed.y, region, region_angle);
     if (region.count < 2) return -1;
     region_to_rectangle(region, *input.magnitudes, region_angle, rect.prec, rect);

@@ -18,18 +18,20 @@ namespace geometric {
 void region_to_rectangle(const BlobCoordinatesWrapper& region, const ImageObject<double>& magnitudes,
                          double region_angle, double prec, LineSegmentRect& rect);
 
-// The same rectangle from a region grown by RegionGrow::grow_region over angles: the axis is
-// turned by the test against the bounded angle where the bound decides it, else against
-// exact_region_angle.
+// The same rectangle from a region grown by RegionGrow::grow_region over angles (the
+// field's, when given): the axis is turned by the test against the bounded angle where the
+// bound decides it, else against exact_region_angle.
 void region_to_rectangle(const BlobCoordinatesWrapper& region, const ImageObject<double>& magnitudes,
                          const BoundedAngle& region_angle, const ImageObject<double>& angles, double prec,
-                         LineSegmentRect& rect);
+                         LineSegmentRect& rect, AngleField* field = nullptr);
 
+// The angles are the field's when one is given (angles their store).
 struct RegionRefinementInput {
     const ImageObject<double>* angles;
     const ImageObject<double>* magnitudes;
     const ImageObject<unsigned char>* used;
     double density_th;
+    AngleField* field = nullptr;
 };
 
 // Makes the region dense enough for its rectangle. Returns 1 when it already was, 2 after

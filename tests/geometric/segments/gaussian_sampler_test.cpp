@@ -64,7 +64,8 @@ class GaussianSamplerPaths : public ::testing::TestWithParam<int> {};
 
 // Random images of each width at the default scale, at scales whose kernels are longer,
 // above 1 and just below it (groups of four outputs reading over two, three or four sources
-// ahead): the lanes of the fastest path give every output bit for bit as the plain sums do.
+// ahead): the lanes of the fastest path give every output bit for bit as the plain sums do,
+// and so does the sampler asked for each output alone.
 TEST_P(GaussianSamplerPaths, FastestAndPlainGiveTheSameRows) {
     const auto width = static_cast<std::uint32_t>(GetParam());
     const std::uint32_t height = 1 + width % 17;
@@ -81,6 +82,14 @@ TEST_P(GaussianSamplerPaths, FastestAndPlainGiveTheSameRows) {
         ASSERT_EQ(fastest.height(), plain.height());
         const std::size_t values = static_cast<std::size_t>(plain.width()) * plain.height();
         EXPECT_EQ(std::memcmp(fastest.data(), plain.data(), values * sizeof(double)), 0) << "scale " << scale;
+        const geometric::GaussianSampler sampler(image, scale, 0.6);
+        for (std::uint32_t y = 0; y < plain.height(); ++y) {
+            for (std::uint32_t x = 0; x < plain.width(); ++x) {
+                const double alone = sampler.sample_at(x, y);
+                ASSERT_EQ(std::memcmp(&alone, &plain.at(x, y), sizeof alone), 0)
+                    << "scale " << scale << " at " << x << ", " << y;
+            }
+        }
     }
 }
 

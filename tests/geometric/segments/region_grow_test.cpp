@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "geometric/segments/angle_field.h"
 #include "geometric/segments/level_line_angles.h"
 #include "geometric/segments/nfa.h"
 #include "geometric/segments/nfa_enhancer.h"
@@ -68,6 +69,30 @@ TEST_F(RegionGrowing, UndefinedSeedStaysAlone) {
     EXPECT_EQ(region.count, 1);
     EXPECT_EQ(used_.at(4, 4), 1);
     EXPECT_EQ(used_.at(4, 5), 0);
+}
+
+// Pixels exactly at the tolerance from the region's angle are aligned, though their angles
+// round to single precision beyond it: the growth over the rounded angles takes them, by the
+// angles themselves, both while the seed is alone and once the region's sums have formed.
+TEST_F(RegionGrowing, RoundedAnglesAcrossTheToleranceAreDecidedByTheAngles) {
+    ASSERT_GT(static_cast<double>(static_cast<float>(prec_)), prec_);
+    angles_.at(4, 3) = 0.0;
+    angles_.at(5, 3) = 0.0;
+    angles_.at(6, 3) = prec_;  // tested after (4, 3) has joined the seed (5, 3)
+    angles_.at(2, 6) = 0.0;
+    angles_.at(1, 6) = -prec_;  // the first neighbour the seed (2, 6) tests
+    ImageObject<float> rounded(12, 8);
+    for (std::uint32_t i = 0; i < 12 * 8; ++i) rounded.data()[i] = static_cast<float>(angles_.data()[i]);
+    geometric::AngleField field(rounded, angles_);
+    geometric::RegionGrow grow(angles_, used_, prec_, &field);
+    geometric::BlobCoordinatesWrapper region;
+    geometric::BoundedAngle angle;
+    ASSERT_EQ(grow.grow_region(5, 3, region, angle), 0);
+    EXPECT_EQ(region.count, 3);
+    EXPECT_EQ(used_.at(6, 3), 1);
+    ASSERT_EQ(grow.grow_region(2, 6, region, angle), 0);
+    EXPECT_EQ(region.count, 2);
+    EXPECT_EQ(used_.at(1, 6), 1);
 }
 
 // The enhancer: a rectangle over aligned pixels passes at once (1); over unaligned ones it
@@ -181,13 +206,22 @@ double circle_distance(double a, double b) {
     return d;
 }
 
+// The angles rounded to single precision, as the detector's fastest path keeps them.
+ImageObject<float> rounded_angles(const ImageObject<double>& angles) {
+    ImageObject<float> rounded(angles.width(), angles.height());
+    for (std::uint32_t i = 0; i < angles.width() * angles.height(); ++i)
+        rounded.data()[i] = static_cast<float>(angles.data()[i]);
+    return rounded;
+}
+
 // Seeding every pixel in turn, the regions, their angles (bit for bit) and the used marks are
 // those of the plain growth, for tolerances below and above the range where the growth
 // decides against an earlier angle, and around the turn. The growth with a bounded angle
 // gives the same regions and marks, its angle within its bound of the plain one (the plain
 // one itself where the bound is 0, as exact_region_angle always), and the rectangle fitted
 // with its angle, decided by the bound or, when a bound too wide leaves it open, by the exact
-// angle, is the one fitted with the plain angle.
+// angle, is the one fitted with the plain angle. So does the bounded growth over a field of
+// the angles rounded to single precision, many of which round across a tolerance.
 TEST(RegionGrowth, MatchesThePlainGrowthOnRandomFields) {
     const std::uint32_t width = 41, height = 29;
     Draws draws(5);
@@ -201,9 +235,13 @@ TEST(RegionGrowth, MatchesThePlainGrowthOnRandomFields) {
             std::memset(used.data(), 0, width * height);
             std::memset(plain_used.data(), 0, width * height);
             std::memset(bounded_used.data(), 0, width * height);
+            ImageObject<unsigned char> field_used(width, height);
+            std::memset(field_used.data(), 0, width * height);
+            geometric::AngleField field(rounded_angles(angles), angles);
             geometric::RegionGrow grow(angles, used, prec);
             geometric::RegionGrow bounded_grow(angles, bounded_used, prec);
-            geometric::BlobCoordinatesWrapper region, bounded_region;
+            geometric::RegionGrow field_grow(angles, field_used, prec, &field);
+            geometric::BlobCoordinatesWrapper region, bounded_region, field_region;
             std::vector<geometric::RegionPoint> plain;
             int multi_pixel = 0;
             for (std::uint32_t i = 0; i < width * height; ++i) {
@@ -221,14 +259,19 @@ TEST(RegionGrowth, MatchesThePlainGrowthOnRandomFields) {
                 }
                 multi_pixel += region.count > 1 ? 1 : 0;
 
-                geometric::BoundedAngle bounded;
+                geometric::BoundedAngle bounded, field_bounded;
                 ASSERT_EQ(bounded_grow.grow_region(x, y, bounded_region, bounded), code);
+                ASSERT_EQ(field_grow.grow_region(x, y, field_region, field_bounded), code);
                 ASSERT_EQ(bounded_region.count, region.count);
+                ASSERT_EQ(field_region.count, region.count) << prec << " " << x << " " << y;
                 for (int p = 0; p < region.count; ++p) {
                     ASSERT_EQ(bounded_region.points[p].x, plain[p].x);
                     ASSERT_EQ(bounded_region.points[p].y, plain[p].y);
+                    ASSERT_EQ(field_region.points[p].x, plain[p].x);
+                    ASSERT_EQ(field_region.points[p].y, plain[p].y);
                 }
                 if (code != 0 || plain_angle == geometric::kUndefinedAngle) continue;
+                ASSERT_LE(circle_distance(field_bounded.value, plain_angle), field_bounded.bound) << prec;
                 const double exact = geometric::exact_region_angle(bounded_region, angles);
                 ASSERT_EQ(std::memcmp(&exact, &plain_angle, sizeof exact), 0) << prec;
                 ASSERT_LE(circle_distance(bounded.value, plain_angle), bounded.bound) << prec;
@@ -244,9 +287,14 @@ TEST(RegionGrowth, MatchesThePlainGrowthOnRandomFields) {
                 const geometric::BoundedAngle wide{plain_angle + (draws.uniform() - 0.5), 0.5};
                 geometric::region_to_rectangle(bounded_region, magnitudes, wide, angles, prec, open);
                 ASSERT_TRUE(same_rectangle(open, expected)) << prec;
+                geometric::LineSegmentRect from_field;
+                geometric::region_to_rectangle(field_region, magnitudes, field_bounded, angles, prec, from_field,
+                                               &field);
+                ASSERT_TRUE(same_rectangle(from_field, expected)) << prec;
             }
             EXPECT_EQ(std::memcmp(used.data(), plain_used.data(), width * height), 0);
             EXPECT_EQ(std::memcmp(bounded_used.data(), plain_used.data(), width * height), 0);
+            EXPECT_EQ(std::memcmp(field_used.data(), plain_used.data(), width * height), 0);
             EXPECT_GT(multi_pixel, 0) << prec;
         }
     }
@@ -323,7 +371,8 @@ ImageObject<double> tolerance_angles(std::uint32_t width, std::uint32_t height, 
 
 // On random rectangles over random fields, partly outside them, the enhancer's code, figure
 // and rectangle (bit for bit) are those of the plain improvement, for thresholds that stop
-// it at every step and one that runs every step.
+// it at every step and one that runs every step; so are those of the enhancer reading the
+// angles rounded to single precision, where many round across a tolerance.
 TEST(NFAEnhancer, MatchesThePlainImprovementOnRandomRectangles) {
     const std::uint32_t width = 60, height = 45;
     const double prec = 22.5 / 180.0 * geometric::kPi;
@@ -335,6 +384,8 @@ TEST(NFAEnhancer, MatchesThePlainImprovementOnRandomRectangles) {
             field == 0 ? random_angles(width, height, base, 0.5, draws) : tolerance_angles(width, height, prec, draws);
         for (const double log_eps : {-2.0, 0.0, 3.0, 1e9}) {
             geometric::NFAEnhancer enhancer(angles, log_eps);
+            geometric::AngleField rounded_field(rounded_angles(angles), angles);
+            geometric::NFAEnhancer rounded_enhancer(angles, log_eps, &rounded_field);
             for (int r = 0; r < 150; ++r) {
                 geometric::LineSegmentRect rect;
                 rect.x1 = -8.0 + 76.0 * draws.uniform();
@@ -351,9 +402,12 @@ TEST(NFAEnhancer, MatchesThePlainImprovementOnRandomRectangles) {
                 rect.p = prec / geometric::kPi;
                 rect.length = length;
                 rect.log_nfa = -1.0;
-                geometric::LineSegmentRect plain = rect;
-                double log_nfa = 0.0, plain_log_nfa = 0.0;
+                geometric::LineSegmentRect plain = rect, rounded = rect;
+                double log_nfa = 0.0, plain_log_nfa = 0.0, rounded_log_nfa = 0.0;
                 const int code = enhancer.enhance_nfa(rect, log_nfa);
+                ASSERT_EQ(rounded_enhancer.enhance_nfa(rounded, rounded_log_nfa), code) << log_eps << " " << r;
+                ASSERT_EQ(std::memcmp(&rounded_log_nfa, &log_nfa, sizeof log_nfa), 0) << log_eps << " " << r;
+                ASSERT_EQ(std::memcmp(&rounded, &rect, sizeof rect), 0) << log_eps << " " << r;
                 ASSERT_EQ(code, plain_enhance(angles, log_eps, plain, plain_log_nfa)) << log_eps << " " << r;
                 ASSERT_EQ(std::memcmp(&log_nfa, &plain_log_nfa, sizeof log_nfa), 0) << log_eps << " " << r;
                 ASSERT_EQ(std::memcmp(&rect, &plain, sizeof rect), 0) << log_eps << " " << r;
