@@ -4,6 +4,8 @@
 // The global thresholds (Otsu, the fixed-threshold conversions) write their rows through it.
 #pragma once
 
+#include <cstddef>
+
 #include "common/image/kernel_path.h"
 
 namespace common {
@@ -16,8 +18,10 @@ void pack_row_at_most(const unsigned char* source, int width, unsigned char* tar
                       KernelPath path = KernelPath::fastest);
 
 // As pack_row_at_most, and the width source bytes are copied to copy (which does not overlap
-// source) in the same pass.
+// source) in the same pass. following: how many bytes after the row, in source and in copy
+// alike, belong to the rows packed next (rows one after another); the fastest path fetches
+// them into the cache ahead of use and never touches them otherwise.
 void copy_and_pack_row_at_most(const unsigned char* source, int width, unsigned char* copy, unsigned char* target,
-                               int threshold, KernelPath path = KernelPath::fastest);
+                               int threshold, KernelPath path = KernelPath::fastest, std::size_t following = 0);
 
 }  // namespace common

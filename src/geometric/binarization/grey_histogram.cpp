@@ -14,12 +14,15 @@ void count_bytes(const unsigned char* pixels, std::size_t count, std::uint32_t (
 // few and their counters stay in the first-level cache: one update serves two pixels where
 // an update a pixel would be bound by the processor's loads and stores. A pair's counter is
 // indexed by its two bytes in either order, so the fold does not depend on the byte order of
-// the words.
+// the words. The word is taken as two 32-bit halves, so that each index costs one shift or
+// zero extension beside its counter update.
 inline void count_word_pairs(std::uint32_t* table, std::uint64_t word) {
-    ++table[word & 0xFFFF];
-    ++table[(word >> 16) & 0xFFFF];
-    ++table[(word >> 32) & 0xFFFF];
-    ++table[word >> 48];
+    const auto low = static_cast<std::uint32_t>(word);
+    const auto high = static_cast<std::uint32_t>(word >> 32);
+    ++table[low & 0xFFFF];
+    ++table[low >> 16];
+    ++table[high & 0xFFFF];
+    ++table[high >> 16];
 }
 
 void count_pairs(const unsigned char* pixels, std::size_t count, std::uint32_t (&histogram)[256]) {

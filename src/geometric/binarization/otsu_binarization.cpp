@@ -45,7 +45,8 @@ void write_above(const common::Image& grey, common::BasicImage& output, unsigned
 }
 
 // The complement of that, written directly: pixels at or below t and the frame black, the row
-// padding clear. Each grey row is copied to copy's row on the way when copy is given.
+// padding clear. Each grey row is copied to copy's row on the way when copy is given, which it
+// is only for a page whose rows lie one after another like the copy's.
 void write_at_most(const common::Image& grey, common::BasicImage* copy, common::BasicImage& output, unsigned char t) {
     const int height = grey.height();
     const int width = grey.width();
@@ -61,7 +62,9 @@ void write_at_most(const common::Image& grey, common::BasicImage* copy, common::
             if (copy != nullptr) std::memcpy(copy->row(y), grey.row(y), static_cast<std::size_t>(width));
         } else {
             if (copy != nullptr) {
-                common::copy_and_pack_row_at_most(grey.row(y), width, copy->row(y), out, t);
+                const auto following = static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width);
+                common::copy_and_pack_row_at_most(grey.row(y), width, copy->row(y), out, t, common::KernelPath::fastest,
+                                                  following);
             } else {
                 common::pack_row_at_most(grey.row(y), width, out, t);
             }

@@ -28,7 +28,7 @@ std::vector<std::uint32_t> counted(const unsigned char* pixels, std::size_t coun
 }
 
 // Each row: how many bytes, how far past an aligned start they begin, and how they are drawn.
-enum class Draw { uniform, noisy_background, one_value, alternating };
+enum class Draw { uniform, noisy_background, one_value, alternating, by_position };
 
 struct HistogramCase {
     std::size_t count;
@@ -42,6 +42,7 @@ const char* draw_name(Draw draw) {
         case Draw::noisy_background: return "NoisyBackground";
         case Draw::one_value: return "OneValue";
         case Draw::alternating: return "Alternating";
+        case Draw::by_position: return "ByPosition";
     }
     return "Unknown";
 }
@@ -63,6 +64,9 @@ TEST_P(GreyHistogram, BothPathsCountEveryByteOnce) {
                 break;
             case Draw::one_value: v = 0xEE; break;
             case Draw::alternating: v = i % 2 == 0 ? 3 : 250; break;
+            case Draw::by_position:  // a byte's value tells its place in the eight-byte words read
+                v = static_cast<unsigned char>(32 * (i % 8) + random() % 4);
+                break;
         }
     }
     const unsigned char* pixels = buffer.data() + c.offset;
@@ -75,7 +79,7 @@ std::vector<HistogramCase> histogram_cases() {
     std::vector<HistogramCase> cases;
     for (std::size_t count = 0; count <= 70; ++count) cases.push_back({count, count % 8, Draw::uniform});
     for (std::size_t count : {255u, 1000u, 4099u, 65537u})
-        for (Draw draw : {Draw::uniform, Draw::noisy_background, Draw::one_value, Draw::alternating})
+        for (Draw draw : {Draw::uniform, Draw::noisy_background, Draw::one_value, Draw::alternating, Draw::by_position})
             cases.push_back({count, count % 5, draw});
     return cases;
 }
