@@ -83,6 +83,9 @@ void ConnectedComponentCalculator::label(const common::Image& page, common::Kern
     // Labelled first, so that each element's list is made at its exact size; a second sweep
     // then hands every run to its element.
     if (in_place) {
+        std::size_t total = 0;
+        for (const RunsInLine& line : *runs) total += static_cast<std::size_t>(line.size());
+        arena.reserve(total * sizeof(StrokeRun));
         size_run_lists(extra_runs);
         place_runs(*runs);
         return;

@@ -147,7 +147,8 @@ private:
     void place_runs(const RunsInImage& runs);
     // Makes the lists for place_runs: room for every run of the elements in extra_runs
     // (each listed once for each run beyond one a row), which it empties, then every other
-    // list at its row count.
+    // list at its row count. The lists hold every run of the page once, so the caller has the
+    // arena make one block of that size for them.
     void size_run_lists(std::vector<BinaryConnectedComponent*>& extra_runs);
     BinaryConnectedComponent* new_element(const BinaryRun* run, int row);
     // Drops the blobs and runs; the calculator then answers for an empty page.

@@ -16,15 +16,22 @@ StrokeRunArena::StrokeRunArena() : cursor(nullptr), limit(nullptr), next_block(k
 
 StrokeRunArena::~StrokeRunArena() { clear(); }
 
+void StrokeRunArena::start_block(std::size_t size) {
+    blocks.reserve(blocks.size() + 1);
+    unsigned char* block = static_cast<unsigned char*>(::operator new(size));
+    blocks.push_back(block);
+    cursor = block;
+    limit = block + size;
+}
+
+void StrokeRunArena::reserve(std::size_t bytes) {
+    if (static_cast<std::size_t>(limit - cursor) < bytes) start_block(bytes);
+}
+
 void* StrokeRunArena::allocate(std::size_t bytes, std::size_t alignment) {
     std::size_t skip = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(cursor)) & (alignment - 1);
     if (static_cast<std::size_t>(limit - cursor) < skip + bytes) {
-        const std::size_t size = std::max(next_block, bytes);
-        blocks.reserve(blocks.size() + 1);
-        unsigned char* block = static_cast<unsigned char*>(::operator new(size));
-        blocks.push_back(block);
-        cursor = block;
-        limit = block + size;
+        start_block(std::max(next_block, bytes));
         next_block = std::min(2 * next_block, kLargestBlock);
         skip = 0;  // a new block is aligned for any type
     }

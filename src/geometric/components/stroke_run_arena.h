@@ -27,10 +27,16 @@ public:
     // bytes of storage at a multiple of alignment (a power of two, at most that of any type),
     // valid until clear or destruction.
     void* allocate(std::size_t bytes, std::size_t alignment);
+    // Makes the next bytes of allocations (of alignment 1) come from one block of exactly that
+    // size, unless the current block has room for them; later allocations go on as usual.
+    void reserve(std::size_t bytes);
     // Releases every block; nothing allocated before may be used afterwards.
     void clear();
 
 private:
+    // A new block of size bytes becomes the current one.
+    void start_block(std::size_t size);
+
     std::vector<void*> blocks;
     unsigned char* cursor;
     unsigned char* limit;
