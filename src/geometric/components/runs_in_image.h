@@ -5,6 +5,7 @@
 // host. The morphology works on it too.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "api/ovelin_export.h"
@@ -17,10 +18,13 @@ class OVELIN_API RunsInImage {
 public:
     RunsInImage();
     // The runs of every row: bits of a binary page (from its bit offset), bytes of a grey page
-    // (foreground: any byte other than 255). Each row's list has capacity equal to its size.
+    // (foreground: any byte other than 255). Each row's list has capacity equal to its size;
+    // the rows lie one after another in a few blocks of the image's own, which a row leaves
+    // when it grows. A row moved out of the image takes a copy of its runs.
     // Throws Geometricexception("runs need a binary or grey page") for a page of another type
     // with at least one row.
     explicit RunsInImage(const common::Image& image);
+    // Copies every row into storage of its own.
     RunsInImage(const RunsInImage& other);
     RunsInImage(RunsInImage&& other) noexcept;
     RunsInImage& operator=(const RunsInImage& other);
@@ -42,6 +46,13 @@ public:
     bool operator!=(const RunsInImage& other) const { return !(*this == other); }
 
 private:
+    struct ReleaseBlock {
+        void operator()(BinaryRun* block) const noexcept;
+    };
+    using Block = std::unique_ptr<BinaryRun, ReleaseBlock>;
+
+    // The runs lent to the rows that were formulated (rows added later have their own).
+    std::vector<Block> blocks;
     std::vector<RunsInLine> lines;
 };
 

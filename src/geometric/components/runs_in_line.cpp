@@ -138,28 +138,42 @@ __attribute__((target("avx2,bmi,popcnt"))) int scan_changes_avx2(const unsigned 
 
 }  // namespace
 
-RunsInLine::RunsInLine() : storage(nullptr), count(0), room(0) { reserve(kReservedRuns); }
+RunsInLine::RunsInLine() : storage(nullptr), count(0), room(0), lent(false) { reserve(kReservedRuns); }
 
-RunsInLine::RunsInLine(const RunsInLine& other) : storage(nullptr), count(0), room(0) {
+RunsInLine::RunsInLine(Lent lent_runs) noexcept
+    : storage(lent_runs.runs_), count(lent_runs.count_), room(lent_runs.count_), lent(true) {}
+
+RunsInLine::RunsInLine(const RunsInLine& other) : storage(nullptr), count(0), room(0), lent(false) {
     reserve(other.count);
     std::copy(other.begin(), other.end(), storage);
     count = other.count;
 }
 
-RunsInLine::RunsInLine(RunsInLine&& other) noexcept : storage(other.storage), count(other.count), room(other.room) {
-    other.storage = nullptr;
+RunsInLine::RunsInLine(RunsInLine&& other) : storage(nullptr), count(0), room(0), lent(false) {
+    if (other.lent) *this = other;
+    else take(other);
+    other.release();
     other.count = 0;
-    other.room = 0;
 }
 
-RunsInLine& RunsInLine::operator=(RunsInLine&& other) noexcept {
+RunsInLine& RunsInLine::operator=(RunsInLine&& other) {
     if (this != &other) {
-        release();
-        storage = std::exchange(other.storage, nullptr);
-        count = std::exchange(other.count, 0);
-        room = std::exchange(other.room, 0);
+        if (other.lent) {
+            *this = other;
+        } else {
+            release();
+            take(other);
+        }
+        other.release();
+        other.count = 0;
     }
     return *this;
+}
+
+void RunsInLine::take(RunsInLine& other) noexcept {
+    storage = std::exchange(other.storage, nullptr);
+    count = std::exchange(other.count, 0);
+    room = std::exchange(other.room, 0);
 }
 
 RunsInLine& RunsInLine::operator=(const RunsInLine& other) {
@@ -175,18 +189,20 @@ RunsInLine& RunsInLine::operator=(const RunsInLine& other) {
 RunsInLine::~RunsInLine() { release(); }
 
 void RunsInLine::release() {
-    ::operator delete(storage);
+    if (!lent) ::operator delete(storage);
     storage = nullptr;
     room = 0;
+    lent = false;
 }
 
 void RunsInLine::reserve(int runs) {
     if (runs <= room) return;
     BinaryRun* fresh = static_cast<BinaryRun*>(::operator new(static_cast<std::size_t>(runs) * sizeof(BinaryRun)));
     std::copy(begin(), end(), fresh);
-    ::operator delete(storage);
+    if (!lent) ::operator delete(storage);
     storage = fresh;
     room = runs;
+    lent = false;
 }
 
 void RunsInLine::grow() { reserve(room < kReservedRuns ? kReservedRuns : 2 * room); }

@@ -14,15 +14,30 @@
 
 namespace geometric {
 
+class RunsInImage;
+
 class OVELIN_API RunsInLine {
 public:
+    // Room that a RunsInImage lends one of its rows out of its own storage: the row's runs,
+    // already written there. Only the image makes one.
+    class Lent {
+        friend class RunsInImage;
+        Lent(BinaryRun* runs, int count) : runs_(runs), count_(count) {}
+        BinaryRun* runs_;
+        int count_;
+        friend class RunsInLine;
+    };
+
     // Empty, with room for 10 runs.
     RunsInLine();
+    // The lent runs, capacity equal to their number; the list grows onto the heap.
+    explicit RunsInLine(Lent lent) noexcept;
     // Copies the runs; the copy's capacity is its size.
     RunsInLine(const RunsInLine& other);
-    // Take the other's storage and leave it empty.
-    RunsInLine(RunsInLine&& other) noexcept;
-    RunsInLine& operator=(RunsInLine&& other) noexcept;
+    // Take the other's storage and leave it empty; runs lent by an image are copied instead,
+    // so that the list never outlives the image's storage (this allocates and may throw).
+    RunsInLine(RunsInLine&& other);
+    RunsInLine& operator=(RunsInLine&& other);
     RunsInLine& operator=(const RunsInLine& other);
     ~RunsInLine();
 
@@ -70,9 +85,13 @@ private:
     void formulate_runs_by_words(const unsigned char* row, int start_bit, int width);
     void release();
 
+    // Takes other's storage, which is not lent, and leaves other empty.
+    void take(RunsInLine& other) noexcept;
+
     BinaryRun* storage;
     int count;
     int room;
+    bool lent;  // storage belongs to a RunsInImage
 };
 
 }  // namespace geometric

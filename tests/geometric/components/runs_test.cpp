@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "geometric/components/connected_component_calculator.h"
 #include "geometric/components/run_bit_tables.h"
 #include "geometric/components/runs_in_image.h"
+#include "support/allocation_guards.h"
 #include "support/case_names.h"
 #include "support/kernel_widths.h"
 #include "support/shifted_binary.h"
@@ -246,6 +248,77 @@ TEST(RunsInImage, RowsOfAForeignImageAreReadFromItsBitOffset) {
         const geometric::Geobox<int> box = calculator.begin()->get_bounding_box();
         EXPECT_EQ(box.minX_, 5) << int(keep);
         EXPECT_EQ(box.maxX_, 5) << int(keep);
+    }
+}
+
+// Pixel by pixel: the runs of a row of art ('#' black).
+Runs reference_art_runs(const std::string& row) {
+    Runs runs;
+    for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+        if (row[static_cast<std::size_t>(x)] != '#') continue;
+        if (!runs.empty() && runs.back().second == x - 1) runs.back().second = x;
+        else runs.emplace_back(x, x);
+    }
+    return runs;
+}
+
+// The rows of an image share storage the image holds, in several blocks on a tall page. A row
+// that grows takes storage of its own and leaves the next row as it was; a row moved or
+// swapped out of the image, an image moved from it and a copy of it keep their runs when the
+// image is gone (the sanitizer build sees any read of its storage), and what was moved from is
+// left empty.
+TEST(RunsInImage, RowsKeepTheirRunsWhenTheyGrowOrLeaveTheImage) {
+    std::mt19937 random(5);
+    const int height = 600;
+    const auto art = component_pages::random_art(random, 40, height, 50);
+    std::vector<Runs> expected;
+    for (const std::string& row : art) expected.push_back(reference_art_runs(row));
+    RunsInLine moved_out;
+    RunsInLine swapped_out;
+    geometric::RunsInImage moved_image;
+    std::unique_ptr<geometric::RunsInImage> copy;
+    {
+        geometric::RunsInImage image(component_pages::binary_page(art, true));
+        ASSERT_EQ(image.size(), height);
+        image[0].push_back(BinaryRun(100, 101));
+        expected[0].emplace_back(100, 101);
+        EXPECT_EQ(runs_of(image[0]), expected[0]);
+        EXPECT_EQ(runs_of(image[1]), expected[1]);
+        moved_out = std::move(image[2]);
+        EXPECT_EQ(image[2].size(), 0);
+        EXPECT_EQ(image[2].capacity(), 0);
+        expected[2].clear();
+        swapped_out.push_back(BinaryRun(3, 4));
+        std::swap(image[3], swapped_out);
+        expected[3] = {{3, 4}};
+        copy = std::make_unique<geometric::RunsInImage>(image);
+        geometric::RunsInImage taken(std::move(image));
+        EXPECT_TRUE(image.empty());
+        moved_image = std::move(taken);
+    }
+    EXPECT_EQ(runs_of(moved_out), reference_art_runs(art[2]));
+    EXPECT_EQ(runs_of(swapped_out), reference_art_runs(art[3]));
+    for (const geometric::RunsInImage* image : {&moved_image, copy.get()}) {
+        ASSERT_EQ(image->size(), height);
+        for (int y = 0; y < height; ++y) ASSERT_EQ(runs_of((*image)[y]), expected[static_cast<std::size_t>(y)]) << y;
+    }
+    for (int y = 0; y < height; ++y) EXPECT_EQ((*copy)[y].capacity(), (*copy)[y].size()) << y;
+}
+
+// The rows of a tall page are written into a few blocks that grow with the page, not into an
+// allocation each.
+TEST(RunsInImage, RowsOfATallPageShareAFewBlocks) {
+    std::mt19937 random(9);
+    const auto art = component_pages::random_art(random, 60, 3000, 40);
+    for (const bool grey : {false, true}) {
+        const common::BasicImage page = grey ? component_pages::grey_page(art) : component_pages::binary_page(art);
+        int allocations = 0;
+        {
+            const test_support::RecordingAllocations recording;
+            const geometric::RunsInImage runs(page);
+            allocations = test_support::RecordingAllocations::mallocs();
+        }
+        EXPECT_LT(allocations, 40) << (grey ? "grey" : "binary");
     }
 }
 
