@@ -6,6 +6,7 @@
 // elsewhere; the stroke never owns the runs, only its list of (run, row) pairs.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -56,8 +57,8 @@ public:
     // Adds a run of a later row: the box grows to it (its top row stays), the count by its size.
     void update(const BinaryRun* run, int row, bool keep) {
         box.maxY_ = row;
-        if (run->last > box.maxX_) box.maxX_ = run->last;
-        if (run->first < box.minX_) box.minX_ = run->first;
+        box.maxX_ = std::max(box.maxX_, run->last);
+        box.minX_ = std::min(box.minX_, run->first);
         pixel_count += run->last - run->first + 1;
         if (keep) runs.emplace_back(run, row);
     }

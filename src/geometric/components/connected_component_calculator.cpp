@@ -147,8 +147,11 @@ void ConnectedComponentCalculator::place_runs(const RunsInImage& runs) {
                 BinaryStroke::RunList& list = owner.element->stroke.runs;
                 owner.place = list.size() == list.capacity() ? list.data() : nullptr;
             }
-            if (owner.place != nullptr) *owner.place = StrokeRun(&r, y);
-            else owner.element->stroke.runs.emplace_back(&r, y);
+            if (owner.place != nullptr) {
+                *owner.place = StrokeRun(&r, y);
+                // The list's entries of later rows, fetched for writing eight rows ahead.
+                __builtin_prefetch(owner.place + 8, 1);
+            } else owner.element->stroke.runs.emplace_back(&r, y);
             current[j] = owner;
             last_assigned = owner.element;
         }
