@@ -534,6 +534,7 @@ int LineSegmentGenerator::generate_line_segments(const ImageObject<unsigned char
 
         BlobCoordinatesWrapper& region = store.region;
         RegionGrow grower(angles, used, prec, field);
+        grower.fetch_with_pixels(magnitudes);  // the rectangle fit weighs the region's pixels next
         NFAEnhancer enhancer(angles, log_eps, field);
         const RegionRefinementInput refinement{&angles, &magnitudes, &used, density_th, field};
         const unsigned char* used_pixels = used.data();

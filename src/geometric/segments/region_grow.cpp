@@ -385,6 +385,7 @@ int RegionGrow::grow(int x, int y, BlobCoordinatesWrapper& region, Result& regio
         // The rows around the new pixel are visited when its turn comes; fetch them now.
         prefetch_element(used, index - width);
         prefetch_element(used, index + width);
+        if (companion_ != nullptr) prefetch_element(companion_, index);
         values.fetch(index - width - 1);
         values.fetch(index - width + 1);
         values.fetch(index + width - 1);

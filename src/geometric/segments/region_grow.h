@@ -53,6 +53,10 @@ public:
     // True when the pixel's angle is defined and within prec of theta.
     bool is_angle_aligned(int x, int y, double theta, double prec) const;
 
+    // Each pixel that joins a region has its element of companion (of the angles' size)
+    // fetched into the cache, for a stage that reads them next.
+    void fetch_with_pixels(const ImageObject<double>& companion) { companion_ = companion.data(); }
+
 private:
     // The growth reading the pixels' angles from values, each within input_error of its
     // angle (0 for the angles themselves).
@@ -64,6 +68,7 @@ private:
     AngleField* field_;
     ImageObject<unsigned char> used_;
     double prec_;
+    const double* companion_ = nullptr;
 };
 
 // The mean angle perform_region_grow gives a region of at least one pixel that it grew (at
