@@ -244,24 +244,43 @@ struct GreyNearestKernel {
     }
 };
 
+// A value the compiler takes as unknown, so that it keeps the constant in a register or
+// in memory rather than building it again at every use.
+OVELIN_AVX2 inline __m256i opaque(__m256i value) {
+    __asm__("" : "+x"(value));
+    return value;
+}
+
 // The offsets of a block less `base` (the first of its own four-column half with
-// PerHalf), where every one lies in 0 to `last`; else false.
+// PerHalf), where every one lies in 0 to `last`; else false. The offsets lie in 0 to
+// INT_MAX, so a difference below 0 is above `last` as unsigned.
 template <bool PerHalf>
 OVELIN_AVX2 inline bool spread_within(__m256i offsets, int last, __m256i& spread) {
     const __m256i base = PerHalf ? _mm256_shuffle_epi32(offsets, 0) : _mm256_set1_epi32(_mm256_cvtsi256_si32(offsets));
     spread = _mm256_sub_epi32(offsets, base);
-    const __m256i outside =
-        _mm256_or_si256(_mm256_cmpgt_epi32(spread, _mm256_set1_epi32(last)), _mm256_cmpgt_epi32(base, offsets));
-    return _mm256_testz_si256(outside, outside) != 0;
+    const __m256i beyond = _mm256_sub_epi32(spread, _mm256_min_epu32(spread, opaque(_mm256_set1_epi32(last))));
+    return _mm256_testz_si256(beyond, beyond) != 0;
 }
 
-// The bytes of `window` picked by index + shift for each int lane (index 0 to 15 in its
-// half), as floats.
+// The shuffle indices of a window's lanes: `spread` plus 0 to 5, at most 15 in its half, in
+// the low byte of each int lane, and 0x80, which picks zero, in the other three; the first
+// Count are set.
+struct LanePicks {
+    __m256i shifted[6];
+};
+
+template <int Count>
+OVELIN_AVX2 inline LanePicks lane_picks(__m256i spread) {
+    LanePicks picks;
+    picks.shifted[0] = _mm256_or_si256(spread, opaque(_mm256_set1_epi32(static_cast<int>(0x80808000u))));
+    for (int k = 1; k < Count; ++k) picks.shifted[k] = _mm256_add_epi32(picks.shifted[0], opaque(_mm256_set1_epi32(k)));
+    return picks;
+}
+
+// The bytes of `window` picked by index + Shift for each int lane, as floats.
 template <int Shift>
-OVELIN_AVX2 inline __m256 picked(__m256i window, __m256i index) {
-    const __m256i pick = _mm256_or_si256(_mm256_add_epi32(index, _mm256_set1_epi32(Shift)),
-                                         _mm256_set1_epi32(static_cast<int>(0x80808000u)));
-    return _mm256_cvtepi32_ps(_mm256_shuffle_epi8(window, pick));
+OVELIN_AVX2 inline __m256 picked(__m256i window, const LanePicks& picks) {
+    return _mm256_cvtepi32_ps(_mm256_shuffle_epi8(window, picks.shifted[Shift]));
 }
 
 // Grey bilinear over eight pixels: the two pixels of the row and the two of the row below,
@@ -302,8 +321,9 @@ struct GreyLinearKernel {
             const __m256i top = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
             const __m256i bottom =
                 _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + frame.row)));
-            upper = truncated(blend8(picked<0>(top, spread), picked<1>(top, spread), vx, gx));
-            lower = truncated(blend8(picked<0>(bottom, spread), picked<1>(bottom, spread), vx, gx));
+            const LanePicks picks = lane_picks<2>(spread);
+            upper = truncated(blend8(picked<0>(top, picks), picked<1>(top, picks), vx, gx));
+            lower = truncated(blend8(picked<0>(bottom, picks), picked<1>(bottom, picks), vx, gx));
         } else {
             upper = blend_pairs(load_pairs(frame.pixels, at), vx, gx);
             lower = blend_pairs(load_pairs(frame.pixels + frame.row, at), vx, gx);
@@ -382,10 +402,10 @@ struct ColourLinearKernel {
     // Channel K of the eight pixels from windows of 16 bytes, one for each half, the lanes'
     // bytes at `spread` in their half.
     template <int K>
-    OVELIN_AVX2 static __m256i windowed(__m256i top, __m256i bottom, __m256i spread, __m256 fx, __m256 gx, __m256 fy,
-                                        __m256 gy) {
-        const __m256 upper = truncated(blend8(picked<K>(top, spread), picked<K + 3>(top, spread), fx, gx));
-        const __m256 lower = truncated(blend8(picked<K>(bottom, spread), picked<K + 3>(bottom, spread), fx, gx));
+    OVELIN_AVX2 static __m256i windowed(__m256i top, __m256i bottom, const LanePicks& picks, __m256 fx, __m256 gx,
+                                        __m256 fy, __m256 gy) {
+        const __m256 upper = truncated(blend8(picked<K>(top, picks), picked<K + 3>(top, picks), fx, gx));
+        const __m256 lower = truncated(blend8(picked<K>(bottom, picks), picked<K + 3>(bottom, picks), fx, gx));
         return place<K>(_mm256_cvttps_epi32(blend8(upper, lower, fy, gy)));
     }
 
@@ -406,9 +426,10 @@ struct ColourLinearKernel {
             spread_within<true>(_mm256_load_si256(reinterpret_cast<const __m256i*>(at)), 9, spread)) {
             const __m256i top = windows(frame.pixels, at[0], at[4]);
             const __m256i bottom = windows(frame.pixels + frame.row, at[0], at[4]);
-            placed = _mm256_or_si256(_mm256_or_si256(windowed<0>(top, bottom, spread, vx, gx, vy, gy),
-                                                     windowed<1>(top, bottom, spread, vx, gx, vy, gy)),
-                                     windowed<2>(top, bottom, spread, vx, gx, vy, gy));
+            const LanePicks picks = lane_picks<6>(spread);
+            placed = _mm256_or_si256(_mm256_or_si256(windowed<0>(top, bottom, picks, vx, gx, vy, gy),
+                                                     windowed<1>(top, bottom, picks, vx, gx, vy, gy)),
+                                     windowed<2>(top, bottom, picks, vx, gx, vy, gy));
         } else {
             const Row top = load_row(frame.pixels, at), bottom = load_row(frame.pixels + frame.row, at);
             placed = _mm256_or_si256(_mm256_or_si256(bilinear<0>(top, bottom, vx, gx, vy, gy),
