@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -93,9 +94,17 @@ bool ProjectiveCorrection::run_correction() {
 
     const bool binary = inputImageType_ == common::IMAGE_BINARY;
     if (outputOwnsBuffer_) {
-        outputImage_->reset(height, width, type, 300, 300);
-        perspective_transformation_general(source, outputImage_->data(), source_width, source_height, width, height,
-                                           controlPoints_);
+        // The warp writes every byte of the rows, which lie one after another without
+        // padding, so the buffer is not cleared first; a run that throws clears it instead,
+        // leaving neither a part of the page nor the buffer's earlier bytes.
+        outputImage_->reset_unfilled(height, width, type, 300, 300);
+        try {
+            perspective_transformation_general(source, outputImage_->data(), source_width, source_height, width, height,
+                                               controlPoints_);
+        } catch (...) {
+            std::memset(outputImage_->data(), 0, outputImage_->size_in_bytes());
+            throw;
+        }
         if (binary) outputImage_->threshold_to_binary(128);
         return true;
     }

@@ -50,7 +50,8 @@ public:
     // page size is 0, the input is not binary, grey or colour or lacks its pixels, the output
     // is the input, or a wrapped output is of another type or too small; true otherwise.
     // Throws "error while reseting image, could not allocate enough memory" when an owning
-    // output cannot be reset.
+    // output cannot be reset. Other exceptions of the warp (memory) pass through, an owning
+    // output then left zero-filled.
     bool run_correction() override;
 
 private:

@@ -132,6 +132,80 @@ std::string photo_round_trip_name(const ::testing::TestParamInfo<common::ImageTy
 INSTANTIATE_TEST_SUITE_P(Table, PhotoRoundTrip, ::testing::Values(common::IMAGE_GRAY, common::IMAGE_RGB),
                          photo_round_trip_name);
 
+// An owning output of the page's size keeps its buffer from one run to the next. The corners
+// leave the photo only at the bottom, so that rows are written before the first pixel that
+// needs the filling, whose estimate allocates.
+class OwningOutputBytes : public ::testing::TestWithParam<common::ImageType> {
+protected:
+    const Corners corners_{{10.0f, 12.0f}, {288.0f, 8.0f}, {306.0f, 262.0f}, {-9.0f, 251.0f}};
+
+    BasicImage photo() const { return render_photo(GetParam(), 300, 240); }
+    BasicImage fresh_run(BasicImage& photo) const {
+        BasicImage page;
+        ProjectiveCorrection correction(&photo, &page);
+        correction.set_control_points(corners_);
+        EXPECT_TRUE(correction.run_correction());
+        return page;
+    }
+    static BasicImage filled_like(const BasicImage& page, unsigned char value) {
+        BasicImage out(page.height(), page.width(), page.image_type());
+        std::fill(out.data(), out.data() + out.size_in_bytes(), value);
+        return out;
+    }
+    static bool same_bytes(const BasicImage& a, const BasicImage& b) {
+        return a.size_in_bytes() == b.size_in_bytes() && std::equal(a.data(), a.data() + a.size_in_bytes(), b.data());
+    }
+};
+
+TEST_P(OwningOutputBytes, EveryEarlierByteIsOverwritten) {
+    BasicImage source = photo();
+    const BasicImage expected = fresh_run(source);
+    for (const unsigned char junk : {0x00, 0xA5, 0xFF}) {
+        BasicImage page = filled_like(expected, junk);
+        ProjectiveCorrection correction(&source, &page);
+        correction.set_control_points(corners_);
+        ASSERT_TRUE(correction.run_correction());
+        EXPECT_TRUE(same_bytes(page, expected)) << "junk " << int(junk);
+    }
+}
+
+// Memory runs out after each number of allocations in turn: a run that throws leaves the
+// output all zero, neither part of the page nor its earlier bytes; one that completes gives
+// the page.
+TEST_P(OwningOutputBytes, RunThatRunsOutOfMemoryLeavesTheOutputZeroFilled) {
+    BasicImage source = photo();
+    const BasicImage expected = fresh_run(source);
+    int throwing_runs = 0;
+    for (long granted = 0; granted < 64; ++granted) {
+        BasicImage page = filled_like(expected, 0xA5);
+        ProjectiveCorrection correction(&source, &page);
+        correction.set_control_points(corners_);
+        bool threw = false, refused = false;
+        {
+            test_support::AllocationsRunOutAfter running_out(granted);
+            try {
+                correction.run_correction();
+            } catch (...) {
+                threw = true;
+            }
+            refused = test_support::AllocationsRunOutAfter::refused();
+        }
+        if (threw) {
+            ++throwing_runs;
+            EXPECT_TRUE(
+                std::all_of(page.data(), page.data() + page.size_in_bytes(), [](unsigned char v) { return v == 0; }))
+                << "after " << granted << " allocations";
+            continue;
+        }
+        EXPECT_TRUE(same_bytes(page, expected)) << "after " << granted << " allocations";
+        if (!refused) break;
+    }
+    EXPECT_GT(throwing_runs, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OwningOutputBytes, ::testing::Values(common::IMAGE_GRAY, common::IMAGE_RGB),
+                         photo_round_trip_name);
+
 // A binary page of 12-pixel blocks, photographed with the same perspective and corrected back.
 TEST(ProjectiveCorrection, BinaryPhotoIsCorrectedBackToBinary) {
     const int page_width = 247, page_height = 200;
