@@ -38,14 +38,22 @@ inline bool is_aligned_angle(double angle, double theta, double prec) {
     return folded_angle_distance(angle, theta) <= prec;
 }
 
+// The folded distance from a defined rounded angle to theta into d; false when the unfolded
+// distance lies within kRoundedDistanceMargin of the fold, where the rounding cannot tell on
+// which side of it the angle's own distance falls.
+inline bool rounded_distance(float rounded, double theta, double& d) {
+    const double raw = std::fabs(static_cast<double>(rounded) - theta);
+    d = raw > kThreeQuarterTurn ? std::fabs(raw - kFullTurn) : raw;
+    return std::fabs(raw - kThreeQuarterTurn) > kRoundedDistanceMargin;
+}
+
 // is_aligned_angle(angle, theta, prec) for the angle whose single-precision rounding is
 // rounded, when rounded alone decides it: -1 when it cannot (the distance within the margin
 // of prec or the unfolded one within it of the fold), else 0 or 1.
 inline int rounded_alignment(float rounded, double theta, double prec) {
     if (rounded == static_cast<float>(kUndefinedAngle)) return 0;
-    const double raw = std::fabs(static_cast<double>(rounded) - theta);
-    if (std::fabs(raw - kThreeQuarterTurn) <= kRoundedDistanceMargin) return -1;
-    const double d = raw > kThreeQuarterTurn ? std::fabs(raw - kFullTurn) : raw;
+    double d;
+    if (!rounded_distance(rounded, theta, d)) return -1;
     if (d + kRoundedDistanceMargin <= prec) return 1;
     if (d - kRoundedDistanceMargin > prec) return 0;
     return -1;

@@ -268,9 +268,8 @@ void count_rounded_column(const float* rounded, AngleField& field, long width, c
     for (long y = column.first; y <= column.last; ++y) {
         const float r = rounded[column.x + y * width];
         if (r == undefined) continue;
-        const double raw = std::fabs(static_cast<double>(r) - theta);
-        const double d = raw > kThreeQuarterTurn ? std::fabs(raw - kFullTurn) : raw;
-        bool open = std::fabs(raw - kThreeQuarterTurn) <= kRoundedDistanceMargin;
+        double d;
+        bool open = !rounded_distance(r, theta, d);
         for (int j = 0; j < kThresholds; ++j) {
             counts[j] += d <= limits[j] ? 1 : 0;
             open |= std::fabs(d - limits[j]) <= kRoundedDistanceMargin;
