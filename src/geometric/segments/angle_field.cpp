@@ -29,11 +29,8 @@ double AngleField::form(long index) const {
             bottom[k] = static_cast<double>(source_.row(static_cast<std::uint32_t>(y + 1))[x + k]);
         }
     }
-    // The gradient's operations in its order.
-    const double com1 = bottom[1] - top[0];
-    const double com2 = top[1] - bottom[0];
-    const double gx = com1 + com2;
-    const double gy = com1 - com2;
+    double gx, gy;
+    level_line_gradient(top[0], top[1], bottom[0], bottom[1], gx, gy);
     return std::atan2(gx, -gy);
 }
 

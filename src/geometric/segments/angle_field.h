@@ -14,6 +14,15 @@
 
 namespace geometric {
 
+// The 2 x 2 gradient of a pixel from its value and its right neighbour's in its row (top)
+// and the row below (bottom), in the detector's order of operations.
+inline void level_line_gradient(double top0, double top1, double bottom0, double bottom1, double& gx, double& gy) {
+    const double com1 = bottom1 - top0;
+    const double com2 = top1 - bottom0;
+    gx = com1 + com2;
+    gy = com1 - com2;
+}
+
 class AngleField {
 public:
     // The angles of a complete angle image, and rounded: kUndefinedAngle where the angle is

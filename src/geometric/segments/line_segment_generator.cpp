@@ -201,10 +201,9 @@ double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angle
                           _mm_sqrt_pd(_mm_mul_pd(_mm_add_pd(_mm_mul_pd(gx, gx), _mm_mul_pd(gy, gy)), quarter)));
         }
         for (; x + 1 < width; ++x) {
-            const double com1 = static_cast<double>(bottom[x + 1]) - static_cast<double>(top[x]);
-            const double com2 = static_cast<double>(top[x + 1]) - static_cast<double>(bottom[x]);
-            const double gx = com1 + com2;
-            const double gy = com1 - com2;
+            double gx, gy;
+            level_line_gradient(static_cast<double>(top[x]), static_cast<double>(top[x + 1]),
+                                static_cast<double>(bottom[x]), static_cast<double>(bottom[x + 1]), gx, gy);
             gxs[x] = gx;
             gys[x] = gy;
             magnitude[x] = std::sqrt((gx * gx + gy * gy) * 0.25);
