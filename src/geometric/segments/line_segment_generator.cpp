@@ -59,6 +59,13 @@ inline __m128d load_pair(const unsigned char* values) {
 // a look at their angles.
 constexpr unsigned char kNeverUsable = 2;
 
+// The pixels with a defined angle of a row, in order, and their magnitudes, written from
+// pixels and magnitudes on; each array holds at least width + 4 elements from there.
+struct TakenPixels {
+    std::uint32_t* pixels;
+    double* magnitudes;
+};
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #define OVELIN_AVX2_GRADIENT 1
 __attribute__((target("avx2"))) inline __m256d load_four(const double* values) { return _mm256_loadu_pd(values); }
@@ -90,24 +97,75 @@ __attribute__((target("avx2"))) std::uint32_t gradient_by_four(const T* top, con
     return x;
 }
 
-// The undefined marks of a row four pixels a step, while the step stays before its last
-// pixel: all four marked undefined, then take(x) for those whose magnitude is not at most
-// rho, in order; returns the first pixel not done. The angles of the undefined pixels are
-// left unwritten: the marks tell them.
-template <typename Take>
-__attribute__((target("avx2"))) std::uint32_t mark_by_four(const double* magnitude, double rho, std::uint32_t width,
-                                                           unsigned char* marks, Take&& take) {
-    const __m256d limit = _mm256_set1_pd(rho);
-    const std::uint32_t undefined_four = 0x01010101u * kNeverUsable;
-    std::uint32_t x = 0;
-    for (; x + 4 < width; x += 4) {
-        int bits = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(magnitude + x), limit, _CMP_NLE_UQ));
-        std::memcpy(marks + x, &undefined_four, sizeof undefined_four);
-        while (bits != 0) {
-            take(x + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(bits))));
-            bits &= bits - 1;
+// What a four of pixels with the given defined lanes (bit k for lane k) writes: the lanes'
+// marks, the shuffles that bring the defined lanes' 32-bit indices and 64-bit magnitudes to
+// the front in order, and how many they are.
+struct FourTables {
+    constexpr FourTables() : marks{}, index_shuffle{}, magnitude_permute{}, counts{} {
+        for (int bits = 0; bits < 16; ++bits) {
+            int taken = 0;
+            for (int lane = 0; lane < 4; ++lane) {
+                const bool defined = (bits >> lane & 1) != 0;
+                marks[bits] |= static_cast<std::uint32_t>(defined ? 0 : kNeverUsable) << (8 * lane);
+                if (!defined) continue;
+                for (int b = 0; b < 4; ++b)
+                    index_shuffle[bits][4 * taken + b] = static_cast<std::uint8_t>(4 * lane + b);
+                magnitude_permute[bits][2 * taken] = 2 * lane;
+                magnitude_permute[bits][2 * taken + 1] = 2 * lane + 1;
+                ++taken;
+            }
+            counts[bits] = taken;
         }
     }
+    std::uint32_t marks[16];
+    alignas(16) std::uint8_t index_shuffle[16][16];
+    alignas(32) std::int32_t magnitude_permute[16][8];
+    int counts[16];
+};
+
+constexpr FourTables kFourTables;
+
+// The undefined marks of a row four pixels a step, while the step stays before its last
+// pixel: each pixel whose magnitude is not at most rho gets mark 0 and is taken (its index
+// row + x and its magnitude appended to taken, its magnitude written to magnitude_image and
+// counted into largest), the others get kNeverUsable; returns the first pixel not done. A
+// four with a pixel taken writes all its magnitudes to magnitude_image, which no later stage
+// reads at the others. The angles of the undefined pixels are left unwritten: the marks tell
+// them.
+__attribute__((target("avx2"))) std::uint32_t mark_by_four(const double* magnitude, double rho, std::uint32_t width,
+                                                           std::uint32_t row, unsigned char* marks,
+                                                           double* magnitude_image, TakenPixels& taken,
+                                                           double& largest) {
+    const __m256d limit = _mm256_set1_pd(rho);
+    const __m128i steps = _mm_set_epi32(3, 2, 1, 0);
+    __m256d top = _mm256_setzero_pd();
+    std::uint32_t* pixels = taken.pixels;
+    double* magnitudes = taken.magnitudes;
+    std::uint32_t x = 0;
+    for (; x + 4 < width; x += 4) {
+        const __m256d value = _mm256_loadu_pd(magnitude + x);
+        const __m256d defined = _mm256_cmp_pd(value, limit, _CMP_NLE_UQ);
+        const int bits = _mm256_movemask_pd(defined);
+        std::memcpy(marks + x, &kFourTables.marks[bits], sizeof kFourTables.marks[bits]);
+        if (bits == 0) continue;
+        top = _mm256_max_pd(top, _mm256_and_pd(value, defined));
+        _mm256_storeu_pd(magnitude_image + x, value);
+        const __m128i index = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(row + x)), steps);
+        const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(kFourTables.index_shuffle[bits]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_shuffle_epi8(index, shuffle));
+        const __m256i permute =
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(kFourTables.magnitude_permute[bits]));
+        _mm256_storeu_pd(magnitudes,
+                         _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(value), permute)));
+        pixels += kFourTables.counts[bits];
+        magnitudes += kFourTables.counts[bits];
+    }
+    // Magnitudes are never NaN, so the largest does not depend on the order they are met in.
+    alignas(32) double tops[4];
+    _mm256_store_pd(tops, top);
+    for (const double t : tops) largest = std::max(largest, t);
+    taken.pixels = pixels;
+    taken.magnitudes = magnitudes;
     return x;
 }
 
@@ -139,15 +197,26 @@ __attribute__((target("avx2"))) std::size_t approximate_by_four(const std::uint3
 constexpr std::size_t kMarkLookahead = 24;
 constexpr std::size_t kNeighbourhoodLookahead = 8;
 
-// The pixels with a defined angle in scan order, as x + y * width, and where each row's
-// start in the list.
+// The pixels with a defined angle in scan order, as x + y * width, their magnitudes, and
+// where each row's start in the list. The first count elements of the arrays are the list;
+// the arrays may hold more.
 struct DefinedPixels {
     std::vector<std::uint32_t> pixels;
+    std::vector<double> magnitudes;
     std::vector<std::uint32_t> row_starts;  // one per row and one past the last
+    std::size_t count = 0;
 
     void reset(std::uint32_t height) {
-        pixels.clear();
+        count = 0;
         row_starts.assign(static_cast<std::size_t>(height) + 1, 0);
+    }
+    // Room for a row of the given width, and four elements more, after the list. Each array
+    // is checked on its own: a call that ran out of memory may have enlarged one alone.
+    TakenPixels room_for_row(std::uint32_t width) {
+        const std::size_t needed = count + width + 4;
+        if (pixels.size() < needed) pixels.resize(std::max(needed, 2 * pixels.size()));
+        if (magnitudes.size() < needed) magnitudes.resize(std::max(needed, 2 * magnitudes.size()));
+        return TakenPixels{pixels.data() + count, magnitudes.data() + count};
     }
 };
 
@@ -157,8 +226,9 @@ struct DefinedPixels {
 // Without defined (the plain path), every pixel of angles and magnitudes is written, the
 // undefined ones with the undefined angle, each angle with the library's atan2. With
 // defined (the fastest path), defined receives the pixels with a defined angle in scan
-// order, magnitudes are written only there (each later read of a magnitude on that path is
-// at such a pixel, a seed or a region's), angles not at all, and rounded receives every
+// order and their magnitudes, magnitudes are written only there and at some of their
+// neighbours (each later read of a magnitude on that path is at such a pixel, a seed or a
+// region's), angles not at all, and rounded receives every
 // angle: kUndefinedAngle, or the approximate_atan2 of the pixel rounded to single precision,
 // within kRoundedAngleError of the library's angle, which an AngleField forms on demand.
 template <typename Rows>
@@ -173,7 +243,7 @@ double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angle
     if (defined != nullptr) defined->reset(height);
     const float undefined = static_cast<float>(kUndefinedAngle);
     for (std::uint32_t y = 0; y + 1 < height; ++y) {
-        const std::size_t row_start = complete ? 0 : defined->pixels.size();
+        const std::size_t row_start = complete ? 0 : defined->count;
         if (!complete) defined->row_starts[y] = static_cast<std::uint32_t>(row_start);
         const auto* __restrict top = rows.row(y);
         const auto* __restrict bottom = rows.row(y + 1);
@@ -230,28 +300,28 @@ double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angle
         double* __restrict magnitude_image = magnitudes.row(y);
         float* __restrict rounded_angle = rounded.row(y);
         const std::uint32_t row = y * width;
-        auto take = [&](std::uint32_t x) {
-            marks[x] = 0;
-            magnitude_image[x] = magnitude[x];
-            if (magnitude[x] > largest) largest = magnitude[x];
-            defined->pixels.push_back(x + row);
-        };
+        TakenPixels room = defined->room_for_row(width);
         std::fill(rounded_angle, rounded_angle + width, undefined);
         x = 0;
 #if defined(OVELIN_AVX2_GRADIENT)
-        if (avx2) x = mark_by_four(magnitude, rho, width, marks, take);
+        if (avx2) x = mark_by_four(magnitude, rho, width, row, marks, magnitude_image, room, largest);
 #endif
         for (; x + 1 < width; ++x) {
             if (magnitude[x] <= rho) {
                 marks[x] = kNeverUsable;
-            } else {
-                take(x);
+                continue;
             }
+            marks[x] = 0;
+            magnitude_image[x] = magnitude[x];
+            if (magnitude[x] > largest) largest = magnitude[x];
+            *room.pixels++ = x + row;
+            *room.magnitudes++ = magnitude[x];
         }
+        defined->count = static_cast<std::size_t>(room.pixels - defined->pixels.data());
         marks[width - 1] = kNeverUsable;
         // The row's defined angles, approximated together.
         const std::uint32_t* taken = defined->pixels.data() + row_start;
-        const std::size_t count = defined->pixels.size() - row_start;
+        const std::size_t count = defined->count - row_start;
         std::size_t k = 0;
 #if defined(OVELIN_AVX2_GRADIENT)
         if (avx2) k = approximate_by_four(taken, count, row, gxs, gys, rounded_angle);
@@ -262,7 +332,7 @@ double compute_gradient(Rows& rows, double rho, const ImageObject<double>& angle
         }
     }
     if (defined != nullptr) {
-        defined->row_starts[height - 1] = static_cast<std::uint32_t>(defined->pixels.size());
+        defined->row_starts[height - 1] = static_cast<std::uint32_t>(defined->count);
         defined->row_starts[height] = defined->row_starts[height - 1];
     }
     unsigned char* last_marks = used.row(height - 1);
@@ -363,13 +433,13 @@ void seed_order(const DefinedPixels& defined, const ImageObject<double>& magnitu
     const std::uint32_t height = magnitudes.height();
     const double factor = static_cast<double>(n_bins) / largest;
     const int top_bin = n_bins - 1;
-    const std::size_t count = defined.pixels.size();
+    const std::size_t count = defined.count;
 
     codes.resize(count);
     std::vector<std::uint32_t> start(static_cast<std::size_t>(n_bins) + 1, 0);
-    const double* magnitude = magnitudes.data();
+    const double* magnitude = defined.magnitudes.data();
     for (std::size_t k = 0; k < count; ++k) {
-        const double value = factor * magnitude[defined.pixels[k]];
+        const double value = factor * magnitude[k];
         const int bin = value >= static_cast<double>(top_bin) ? top_bin : static_cast<int>(value);
         const std::uint32_t code = static_cast<std::uint32_t>(top_bin - bin);
         codes[k] = code;
