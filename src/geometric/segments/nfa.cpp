@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -280,15 +281,64 @@ void count_rounded_column(const float* rounded, AngleField& field, long width, c
     }
 }
 
+#if defined(OVELIN_AVX2_COLUMNS)
+// count_rounded_column of six thresholds, the six tests of a pixel side by side in lanes.
+__attribute__((target("avx2"))) void count_rounded_column_six(const float* rounded, AngleField& field, long width,
+                                                              const RectangleColumn& column, double theta,
+                                                              const double* limits, int* counts) {
+    const float undefined = static_cast<float>(kUndefinedAngle);
+    const __m256d first_limits = _mm256_loadu_pd(limits);
+    const __m256d last_limits = _mm256_set_pd(-HUGE_VAL, -HUGE_VAL, limits[5], limits[4]);
+    const __m256d margin = _mm256_set1_pd(kRoundedDistanceMargin);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
+    // Each lane subtracts the all-ones mask of a test passed.
+    __m256i first_counts = _mm256_setzero_si256();
+    __m256i last_counts = _mm256_setzero_si256();
+    for (long y = column.first; y <= column.last; ++y) {
+        const float r = rounded[column.x + y * width];
+        if (r == undefined) continue;
+        double d;
+        const bool open = !rounded_distance(r, theta, d);
+        const __m256d distance = _mm256_set1_pd(d);
+        const __m256d first_in = _mm256_cmp_pd(distance, first_limits, _CMP_LE_OQ);
+        const __m256d last_in = _mm256_cmp_pd(distance, last_limits, _CMP_LE_OQ);
+        first_counts = _mm256_sub_epi64(first_counts, _mm256_castpd_si256(first_in));
+        last_counts = _mm256_sub_epi64(last_counts, _mm256_castpd_si256(last_in));
+        const __m256d near = _mm256_or_pd(_mm256_cmp_pd(_mm256_and_pd(_mm256_sub_pd(distance, first_limits), magnitude),
+                                                        margin, _CMP_LE_OQ),
+                                          _mm256_cmp_pd(_mm256_and_pd(_mm256_sub_pd(distance, last_limits), magnitude),
+                                                        margin, _CMP_LE_OQ));
+        if (!open && _mm256_movemask_pd(near) == 0) continue;
+        const __m256d exact = _mm256_set1_pd(folded_angle_distance(field.exact(column.x + y * width), theta));
+        first_counts = _mm256_add_epi64(first_counts, _mm256_castpd_si256(first_in));
+        last_counts = _mm256_add_epi64(last_counts, _mm256_castpd_si256(last_in));
+        first_counts =
+            _mm256_sub_epi64(first_counts, _mm256_castpd_si256(_mm256_cmp_pd(exact, first_limits, _CMP_LE_OQ)));
+        last_counts = _mm256_sub_epi64(last_counts, _mm256_castpd_si256(_mm256_cmp_pd(exact, last_limits, _CMP_LE_OQ)));
+    }
+    alignas(32) std::int64_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), first_counts);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes + 4), last_counts);
+    for (int j = 0; j < 6; ++j) counts[j] += static_cast<int>(lanes[j]);
+}
+#endif
+
 }  // namespace
 
 void count_aligned_points(const std::vector<RectangleColumn>& columns, const ImageObject<double>& angles, double theta,
-                          const double* thresholds, int count, int& n, int* aligned, AngleField* field) {
+                          const double* thresholds, int count, int& n, int* aligned, AngleField* field,
+                          common::KernelPath path) {
     const double* pixels = angles.data();
     const long width = static_cast<long>(angles.width());
     // The counts of up to kMaxThresholds thresholds a walk, kept in registers; unused
     // thresholds admit nothing. One walk at least, for n.
     constexpr int kMaxThresholds = 6;
+#if defined(OVELIN_AVX2_COLUMNS)
+    static_assert(kMaxThresholds == 6, "count_rounded_column_six counts six thresholds");
+    const bool six_lanes = path == common::KernelPath::fastest && common::has_avx2();
+#else
+    (void)path;
+#endif
     for (int first = 0; first == 0 || first < count; first += kMaxThresholds) {
         const int chunk = std::min(count - first, kMaxThresholds);
         double limits[kMaxThresholds];
@@ -299,6 +349,12 @@ void count_aligned_points(const std::vector<RectangleColumn>& columns, const Ima
             n += column.last - column.first + 1;
             const double* angle = pixels + column.x;
             if (field != nullptr) {
+#if defined(OVELIN_AVX2_COLUMNS)
+                if (six_lanes) {
+                    count_rounded_column_six(field->rounded().data(), *field, width, column, theta, limits, counts);
+                    continue;
+                }
+#endif
                 count_rounded_column<kMaxThresholds>(field->rounded().data(), *field, width, column, theta, limits,
                                                      counts);
                 continue;

@@ -67,9 +67,10 @@ void rectangle_columns(const LineSegmentRect& rect, int width, int height, std::
 // Over the points of columns: n, their number, and aligned[j], the number of them whose angle
 // lies within thresholds[j] of theta (is_aligned_angle), for j below count. With a field,
 // the angles are the field's: the tests read their roundings and take an angle itself only
-// where its rounding leaves a test open.
+// where its rounding leaves a test open. Both kernel paths give the same counts.
 void count_aligned_points(const std::vector<RectangleColumn>& columns, const ImageObject<double>& angles, double theta,
-                          const double* thresholds, int count, int& n, int* aligned, AngleField* field = nullptr);
+                          const double* thresholds, int count, int& n, int* aligned, AngleField* field = nullptr,
+                          common::KernelPath path = common::KernelPath::fastest);
 
 // -log10(NFA) of a rectangle: its grid points inside the angle image are counted, with
 // those aligned with its theta within its prec, and scored with its p.

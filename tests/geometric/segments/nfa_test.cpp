@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/image/kernel_path.h"
+#include "geometric/segments/angle_field.h"
 #include "geometric/segments/level_line_angles.h"
 #include "support/case_names.h"
 #include "support/kernel_widths.h"
@@ -203,16 +204,44 @@ namespace {
 
 class RectangleColumnPaths : public ::testing::TestWithParam<int> {};
 
+// Angles of a field around base: undefined, anywhere on the circle, or base plus or minus
+// prec / 2^j (each threshold the counts take) or a hair beyond, so that many single-precision
+// roundings fall across a threshold.
+geometric::ImageObject<double> threshold_angles(int width, int height, double base, double prec, std::mt19937& random) {
+    geometric::ImageObject<double> angles(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < width * height; ++i) {
+        const double u = unit(random);
+        double a = std::ldexp(prec, -static_cast<int>(7.0 * unit(random))) * (unit(random) < 0.5 ? -1.0 : 1.0);
+        if (unit(random) < 0.3) a = std::nextafter(a, 2.0 * a);
+        a = std::remainder(base + a, 2.0 * geometric::kPi);
+        if (u < 0.15) a = geometric::kUndefinedAngle;
+        else if (u < 0.3) a = (unit(random) - 0.5) * 2.0 * geometric::kPi;
+        angles.data()[i] = a;
+    }
+    return angles;
+}
+
 // Over images of each width, random rectangles inside, across and beyond the borders, of
 // every direction (vertical and horizontal sides, and sides only nearly vertical among them)
-// and width: the fastest path gives the plain path's columns, every one of them.
-TEST_P(RectangleColumnPaths, FastestAndPlainGiveTheSameColumns) {
+// and width: the fastest path gives the plain path's columns, every one of them. Over those
+// columns, the aligned counts of a field of rounded angles at seven thresholds (more than one
+// walk takes), near the fold and across each threshold, are on both paths those of the
+// angles themselves.
+TEST_P(RectangleColumnPaths, FastestAndPlainGiveTheSameColumnsAndCounts) {
     const int width = GetParam();
     const int height = 1 + (width * 7) % 53;
     std::mt19937 random(static_cast<unsigned>(width));
     std::uniform_real_distribution<double> across(-0.3, 1.3), unit(0.0, 1.0);
     std::vector<geometric::RectangleColumn> fastest, plain;
-    int nonempty = 0;
+    const double base = 2.9, prec = 22.5 / 180.0 * geometric::kPi;
+    const geometric::ImageObject<double> angles = threshold_angles(width, height, base, prec, random);
+    geometric::ImageObject<float> rounded(angles.width(), angles.height());
+    for (int i = 0; i < width * height; ++i) rounded.data()[i] = static_cast<float>(angles.data()[i]);
+    geometric::AngleField field(rounded, angles);
+    double thresholds[7];
+    for (int j = 0; j < 7; ++j) thresholds[j] = std::ldexp(prec, -j);
+    int nonempty = 0, aligned_seen = 0;
     for (int trial = 0; trial < 200; ++trial) {
         geometric::LineSegmentRect rect;
         rect.x1 = across(random) * width;
@@ -237,8 +266,23 @@ TEST_P(RectangleColumnPaths, FastestAndPlainGiveTheSameColumns) {
             ASSERT_EQ(fastest[c].last, plain[c].last) << trial;
         }
         nonempty += plain.empty() ? 0 : 1;
+
+        int n[3], aligned[3][7];
+        geometric::count_aligned_points(plain, angles, base, thresholds, 7, n[0], aligned[0]);
+        geometric::count_aligned_points(plain, angles, base, thresholds, 7, n[1], aligned[1], &field,
+                                        common::KernelPath::fastest);
+        geometric::count_aligned_points(plain, angles, base, thresholds, 7, n[2], aligned[2], &field,
+                                        common::KernelPath::plain);
+        for (int path = 1; path < 3; ++path) {
+            ASSERT_EQ(n[path], n[0]) << trial;
+            for (int j = 0; j < 7; ++j) ASSERT_EQ(aligned[path][j], aligned[0][j]) << trial << " threshold " << j;
+        }
+        aligned_seen += aligned[0][0];
     }
     EXPECT_GT(nonempty, 20);
+    if (width > 20) {
+        EXPECT_GT(aligned_seen, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, RectangleColumnPaths, ::testing::ValuesIn(kernel_widths::widths()),
