@@ -6,6 +6,11 @@
 // bytes are handled at once and only the partial first and last bytes are masked.
 #pragma once
 
+#include <cstring>
+
+#include "common/image/kernel_path.h"
+#include "common/image/threshold_packing_internal.h"
+
 namespace common {
 namespace bits {
 
@@ -47,9 +52,31 @@ inline constexpr ByteTables kByteTables = make_byte_tables();
 
 // Packs width grey bytes into ceil(width / 8) bytes of a binary row: a pixel is set (black)
 // where is_black(byte). The bits of a partial last byte past the width are cleared; bytes
-// after it are not touched.
+// after it are not touched. is_black must be a pure function of the byte: the fastest path
+// evaluates it once on every byte value (for rows of 64 pixels and more) and, where black is
+// exactly the bytes at most or at least a threshold, packs sixty-four pixels at a time; the
+// plain path evaluates it on each pixel. Both give the same bytes.
 template <class IsBlack>
-inline void pack_row(const unsigned char* source, int width, unsigned char* target, IsBlack is_black) {
+inline void pack_row(const unsigned char* source, int width, unsigned char* target, IsBlack is_black,
+                     KernelPath path = KernelPath::fastest) {
+#if defined(__SSE2__)
+    if (path == KernelPath::fastest && width >= threshold_packing::kMinWidth) {
+        namespace tp = threshold_packing;
+        const tp::ThresholdShape shape = tp::threshold_shape(is_black);
+        int done = 0;
+        switch (shape.shape) {
+            case tp::Shape::none: std::memset(target, 0, (static_cast<unsigned>(width) + 7) / 8); return;
+            case tp::Shape::at_most: done = tp::pack_at_threshold<false>(source, width, target, shape.limit); break;
+            case tp::Shape::at_least: done = tp::pack_at_threshold<true>(source, width, target, shape.limit); break;
+            case tp::Shape::other: break;
+        }
+        source += done;
+        target += done >> 3;
+        width -= done;
+    }
+#else
+    static_cast<void>(path);
+#endif
     int x = 0;
     for (; x + 8 <= width; x += 8, source += 8) {
         unsigned byte = 0;

@@ -88,8 +88,8 @@ void pack_at_most(const unsigned char* source, int width, unsigned char* copy, u
     if (kCopies && x < width) std::memcpy(copy + x, source + x, static_cast<std::size_t>(width - x));
     const auto limit = static_cast<unsigned char>(threshold < 0 ? 0 : threshold);
     const bool none = threshold < 0;
-    bits::pack_row(source + x, width - x, target + (x >> 3),
-                   [limit, none](unsigned char v) { return !none && v <= limit; });
+    bits::pack_row(
+        source + x, width - x, target + (x >> 3), [limit, none](unsigned char v) { return !none && v <= limit; }, path);
 }
 
 }  // namespace
