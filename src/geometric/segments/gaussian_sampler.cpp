@@ -3,6 +3,7 @@
 #include <immintrin.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace geometric {
@@ -102,6 +103,25 @@ __attribute__((target("avx2"))) void filter_groups_avx2(const double* values, co
         _mm256_storeu_pd(out + 4 * g, sum);
     }
 }
+// filter_groups_avx2 for groups that all share one set of lanes and kernels (those of the
+// first group), held in registers.
+template <long Length>
+__attribute__((target("avx2"))) void filter_alike_groups_avx2(const double* values, const long* starts,
+                                                              const double* lanes, const double* weights, long groups,
+                                                              double* out) {
+    __m256d kernel[Length];
+    for (long i = 0; i < Length; ++i) kernel[i] = _mm256_loadu_pd(weights + 4 * i);
+    const __m256d later = _mm256_loadu_pd(lanes);
+    for (long g = 0; g < groups; ++g) {
+        const double* first = values + starts[g];
+        __m256d sum = _mm256_setzero_pd();
+        for (long i = 0; i < Length; ++i) {
+            const __m256d v = _mm256_blendv_pd(_mm256_loadu_pd(first + i), _mm256_loadu_pd(first + i + 1), later);
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(v, kernel[i]));
+        }
+        _mm256_storeu_pd(out + 4 * g, sum);
+    }
+}
 #endif
 
 // Bytes to doubles, sixteen at a time.
@@ -195,6 +215,15 @@ GaussianSampler::AxisTaps GaussianSampler::build_taps(long outputs, long input_s
         }
         ++taps.groups;
     }
+    // The leading groups whose lanes and kernels are bit for bit the first group's.
+    auto alike = [&](long g) {
+        const std::size_t lanes = static_cast<std::size_t>(4 * g);
+        const std::size_t weights = static_cast<std::size_t>(4 * length * g);
+        return std::memcmp(&taps.group_lanes[lanes], &taps.group_lanes[0], 4 * sizeof(double)) == 0 &&
+               std::memcmp(&taps.group_weights[weights], &taps.group_weights[0],
+                           static_cast<std::size_t>(4 * length) * sizeof(double)) == 0;
+    };
+    while (taps.alike_groups < taps.groups && alike(taps.alike_groups)) ++taps.alike_groups;
     return taps;
 }
 
@@ -252,8 +281,14 @@ const double* GaussianSampler::filtered_row(long source) {
     if (columns_.groups > 0 && common::has_avx2()) {
         const long groups = columns_.groups;
         if (length == 7) {
-            filter_groups_avx2<7>(values, columns_.group_starts.data(), columns_.group_lanes.data(),
-                                  columns_.group_weights.data(), groups, 7, out + begin);
+            // The default scale's kernels repeat every four outputs; where they do, they stay
+            // in registers.
+            const long alike = columns_.alike_groups;
+            filter_alike_groups_avx2<7>(values, columns_.group_starts.data(), columns_.group_lanes.data(),
+                                        columns_.group_weights.data(), alike, out + begin);
+            filter_groups_avx2<7>(values, columns_.group_starts.data() + alike, columns_.group_lanes.data() + 4 * alike,
+                                  columns_.group_weights.data() + 4 * 7 * alike, groups - alike, 7,
+                                  out + begin + 4 * alike);
         } else {
             filter_groups_avx2<0>(values, columns_.group_starts.data(), columns_.group_lanes.data(),
                                   columns_.group_weights.data(), groups, length, out + begin);

@@ -47,6 +47,7 @@ private:
         std::vector<long> group_starts;     // 1 per group
         std::vector<double> group_lanes;    // 4 per group, -0.0 for the later load
         std::vector<double> group_weights;  // 4 x length per group
+        long alike_groups = 0;              // leading groups with the first group's lanes and kernels
     };
     static AxisTaps build_taps(long outputs, long input_size, double scale, double sigma, long h);
     // The horizontally filtered input row, computed once while it is in use.
