@@ -154,9 +154,22 @@ const NfaCalculator::ProbabilityLogs& NfaCalculator::logs_of(double p) {
 
 double NfaCalculator::operator()(int n, int k, double p, double log_nt) {
     if (n == 0 || k == 0) return -log_nt;
+    const int bits = std::min(std::max(figure_bits_, 0), 20);
+    if (figures_.empty()) figures_.assign(std::size_t{1} << bits, Figure{0, 0, 0.0, 0.0, 0.0});
+    std::uint64_t p_bits;
+    std::memcpy(&p_bits, &p, sizeof p_bits);
+    const std::uint64_t hash = static_cast<std::uint64_t>(n) * 0x9E3779B97F4A7C15ull +
+                               static_cast<std::uint64_t>(k) * 0xC2B2AE3D27D4EB4Full + p_bits * 0x165667B19E3779F9ull;
+    Figure& figure = figures_[bits == 0 ? 0 : static_cast<std::size_t>(hash >> (64 - bits))];
+    if (figure.n == n && figure.k == k && std::memcmp(&figure.p, &p, sizeof p) == 0 &&
+        std::memcmp(&figure.log_nt, &log_nt, sizeof log_nt) == 0) {
+        return figure.value;
+    }
     const ProbabilityLogs& logs = logs_of(p);
-    return binomial_tail_nfa(
+    const double value = binomial_tail_nfa(
         n, k, p, log_nt, [this](int x) { return log_gamma_of(x); }, logs.log10_p, logs.log_p, logs.log_q, logs.ratio);
+    figure = Figure{n, k, p, log_nt, value};
+    return value;
 }
 
 namespace {

@@ -31,20 +31,32 @@ double log_gamma(double x);
 // and 0 < p < 1.
 double calculate_nfa(int n, int k, double p, double log_nt);
 
-// calculate_nfa with the log-gamma values of whole numbers and the logarithms of recent
-// probabilities kept between calls: the same figures for fewer logarithms. Not shared
-// between threads.
+// calculate_nfa with the log-gamma values of whole numbers, the logarithms of recent
+// probabilities and recent figures kept between calls: the same figures for fewer
+// logarithms (a detection asks for a few thousand distinct figures, most of them many
+// times over). Not shared between threads.
 class NfaCalculator {
 public:
+    // Keeps up to 2^figure_bits figures (figure_bits from 0 to 20).
+    explicit NfaCalculator(int figure_bits = 13) : figure_bits_(figure_bits) {}
+
     double operator()(int n, int k, double p, double log_nt);
 
 private:
     struct ProbabilityLogs {
         double p, log10_p, log_p, log_q, ratio;
     };
+    // A figure and what it was asked for; n = 0 in an empty slot (a figure with n = 0 is
+    // never kept).
+    struct Figure {
+        int n, k;
+        double p, log_nt, value;
+    };
     double log_gamma_of(int x);
     const ProbabilityLogs& logs_of(double p);
 
+    int figure_bits_;
+    std::vector<Figure> figures_;    // by a hash of n, k and p; the latest in each slot
     std::vector<double> log_gamma_;  // log_gamma(i), NaN until first asked for
     ProbabilityLogs probabilities_[32];
     int probability_count_ = 0;

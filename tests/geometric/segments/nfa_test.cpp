@@ -144,20 +144,38 @@ TEST(RectangleNfa, CountsGridPointsInsideTheImageAndTheAlignedOnes) {
 
 }  // namespace
 
-// The calculator that keeps log-gamma values and logarithms of p gives calculate_nfa's figures
-// bit for bit, when first asked and again from what it kept, beyond what it keeps too, and
-// for more probabilities than it remembers.
+// The calculator that keeps log-gamma values, logarithms of p and figures gives
+// calculate_nfa's figures bit for bit, when first asked and again from what it kept, beyond
+// what it keeps too, for more probabilities than it remembers, for one n and k under two
+// probabilities and two numbers of tests in turn, and for every k of many n, far more
+// figures than it keeps; so does one that keeps a single figure, where each question follows
+// one that differs from it in a single number.
 TEST(NfaCalculator, GivesTheFiguresOfCalculateNfa) {
-    geometric::NfaCalculator calculator;
-    const double log_nt = 17.9;
-    for (int round = 0; round < 2; ++round) {
-        for (int j = 0; j < 40; ++j) {
-            const double p = 0.125 / (1 << (j % 12)) + 1e-3 * (j / 12);
-            for (const int n : {1, 2, 14, 15, 16, 90, 700, 5000, 300000}) {
-                for (const int k : {0, 1, n / 8, n / 3, n - 1, n}) {
-                    const double want = calculate_nfa(n, k, p, log_nt);
-                    const double got = calculator(n, k, p, log_nt);
-                    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << n << " " << k << " " << p;
+    for (const int figure_bits : {13, 0}) {
+        geometric::NfaCalculator calculator(figure_bits);
+        for (int round = 0; round < 2; ++round) {
+            for (int j = 0; j < 40; ++j) {
+                const double p = 0.125 / (1 << (j % 12)) + 1e-3 * (j / 12);
+                for (const int n : {1, 2, 14, 15, 16, 90, 700, 5000, 300000}) {
+                    for (const int k : {0, 1, n / 8, n / 3, n - 1, n}) {
+                        for (const double log_nt : {17.9, 12.25}) {
+                            for (const double q : {p, p / 2.0}) {
+                                const double want = calculate_nfa(n, k, q, log_nt);
+                                const double got = calculator(n, k, q, log_nt);
+                                ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                                    << n << " " << k << " " << q << " " << log_nt;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        for (int round = 0; round < 2; ++round) {
+            for (int n = 1; n <= 200; ++n) {
+                for (int k = 0; k <= n; ++k) {
+                    const double want = calculate_nfa(n, k, 0.0625, 17.9);
+                    const double got = calculator(n, k, 0.0625, 17.9);
+                    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << n << " " << k;
                 }
             }
         }
