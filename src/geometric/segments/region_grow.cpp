@@ -373,7 +373,7 @@ int RegionGrow::grow(int x, int y, BlobCoordinatesWrapper& region, Result& regio
     Angle angle(seed_angle, prec_, ExactAngles{angles_.data(), field_}, width, input_error);
     int count = 1;
     // Visits a pixel not used yet.
-    auto visit_free = [&](long index, int nx, int ny) {
+    auto visit_free = [&](long index, int nx, int ny) __attribute__((always_inline)) {
         const double a = values(index);
         if (a == kUndefinedAngle || !angle.aligned(a, index, points, count)) return;
         if (static_cast<std::size_t>(count) == region.points.size()) {
