@@ -194,8 +194,8 @@ __attribute__((target("avx2"))) std::size_t approximate_by_four(const std::uint3
 
 // How many seeds ahead the scan fetches the used mark of a seed, and the neighbourhood of a
 // seed not yet used.
-constexpr std::size_t kMarkLookahead = 24;
-constexpr std::size_t kNeighbourhoodLookahead = 8;
+constexpr std::size_t kMarkLookahead = 48;
+constexpr std::size_t kNeighbourhoodLookahead = 16;
 
 // The pixels with a defined angle in scan order, as x + y * width, their magnitudes, and
 // where each row's start in the list. The first count elements of the arrays are the list;
