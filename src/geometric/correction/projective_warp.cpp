@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -113,12 +114,12 @@ void warp_plain(const WarpPlan& plan, const SourceFrame& frame, const Rule& rule
 // row, into three arrays. A row is then done a chunk of columns at a time, in two tight
 // loops: the first plans the chunk four columns at a time (the row bases added to the
 // sums, vdivpd, which rounds each lane as the scalar division does, the integer parts,
-// fractions and the interior test); the second samples each block of eight columns that
-// are all interior in the lanes, with the sampler's float products, sums and truncations
-// in its order, and the other columns pixel by pixel. A block whose source pixels lie close
-// together, as along most rows, reads each source row as one 16-byte window and picks its
-// bytes with shuffles; other blocks read pixel by pixel. Only plain multiplies, adds and
-// divisions: no fused multiply-adds.
+// fractions and the interior test, which a row or chunk shown interior as a whole skips);
+// the second samples each block of eight columns that are all interior in the lanes, with
+// the sampler's float products, sums and truncations in its order, and the other columns
+// pixel by pixel. A block whose source pixels lie close together, as along most rows, reads
+// each source row as one 16-byte window and picks its bytes with shuffles; other blocks read
+// pixel by pixel. Only plain multiplies, adds and divisions: no fused multiply-adds.
 
 #define OVELIN_AVX2 __attribute__((target("avx2")))
 
@@ -189,17 +190,21 @@ struct RowPlanner {
           sum_y(sums.y),
           sum_w(sums.w) {}
 
-    // Four columns of the row from `column`, into the plan from `slot`; their interior mask.
-    // With Fetch, the line below the first column is asked for: once a block is enough.
-    template <bool Fetch = true>
+    // Four columns of the row from `column`, into the plan from `slot`; with Test, their
+    // interior mask (else 0xF). With Fetch, the line below the first column is asked for:
+    // once a block is enough.
+    template <bool Test, bool Fetch = true>
     OVELIN_AVX2 int plan4(int column, int slot, ChunkPlan& plan) const {
         const __m256d wh = _mm256_add_pd(base_w, _mm256_loadu_pd(sum_w + column));
         const __m256d px = _mm256_div_pd(_mm256_add_pd(base_x, _mm256_loadu_pd(sum_x + column)), wh);
         const __m256d py = _mm256_div_pd(_mm256_add_pd(base_y, _mm256_loadu_pd(sum_y + column)), wh);
-        const __m256d inside_x =
-            _mm256_and_pd(_mm256_cmp_pd(px, one, _CMP_GE_OQ), _mm256_cmp_pd(px, interior_width, _CMP_LT_OQ));
-        const __m256d inside_y =
-            _mm256_and_pd(_mm256_cmp_pd(py, one, _CMP_GE_OQ), _mm256_cmp_pd(py, interior_height, _CMP_LT_OQ));
+        // Both at least 1 when their minimum is. The minimum of a NaN and a number is the
+        // number, but a NaN fails its own bound below.
+        const int inside =
+            Test ? _mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(_mm256_min_pd(px, py), one, _CMP_GE_OQ),
+                                                    _mm256_and_pd(_mm256_cmp_pd(px, interior_width, _CMP_LT_OQ),
+                                                                  _mm256_cmp_pd(py, interior_height, _CMP_LT_OQ))))
+                 : 0xF;
         // The integer parts, truncated in double: for interior positions they are those of
         // the conversion to int, and the offset, a whole number below 2^31, is exact in double.
         const __m256d tx = _mm256_round_pd(px, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
@@ -213,15 +218,59 @@ struct RowPlanner {
                          _MM_HINT_T0);
         _mm_store_ps(plan.fx + slot, _mm256_cvtpd_ps(_mm256_sub_pd(px, tx)));
         _mm_store_ps(plan.fy + slot, _mm256_cvtpd_ps(_mm256_sub_pd(py, ty)));
-        return _mm256_movemask_pd(_mm256_and_pd(inside_x, inside_y));
+        return inside;
     }
 
-    // Block `block` of the row into block `index` of the plan.
+    // Block `block` of the row into block `index` of the plan; with Test, whether all its
+    // columns are interior, else taken to be.
+    template <bool Test>
     OVELIN_AVX2 void plan_block(int block, int index, ChunkPlan& plan) const {
         const int column = block * kBlockColumns, slot = index * kBlockColumns;
-        plan.interior[index] = (plan4(column, slot, plan) & plan4<false>(column + 4, slot + 4, plan)) == 0xF;
+        plan.interior[index] =
+            (plan4<Test>(column, slot, plan) & plan4<Test, false>(column + 4, slot + 4, plan)) == 0xF;
     }
 };
+
+// Whether the positions the planner computes for columns first to last of a row (0 <= first
+// <= last) all lie in the interior; false wherever that is not certain.
+//
+// Along a row, X, Y and W are the row's bases plus running sums of one column step, each sum
+// rounded: so each is monotone in the column and, up to column `last`, lies within
+// D = u (its larger end + last |its sum at last|) of the exact line with that base and step
+// (u = 2^-52, twice the unit roundoff). Where the lines' W keeps its sign, their quotient f is
+// monotone in the column, and a computed position lies within e = (D_X + F D_W) / |W|min plus
+// the division's rounding of f, F bounding |f|. Every position thus lies within 2 e of the
+// span of the two ends' positions, and the span so widened decides them all. Of a page's rows
+// only the columns that come close to the interior's bounds are left to the test of each
+// position. Always inlined: a call would clobber the vector registers the row loop keeps.
+OVELIN_AVX2 inline __attribute__((always_inline)) bool interior_between(const SourceFrame& frame,
+                                                                        const ColumnSums& sums, const WarpTriple& base,
+                                                                        int first, int last) {
+    constexpr double u = 0x1p-52;
+    const double span = static_cast<double>(last);
+    const auto deviation = [span](double end0, double end1, double sum_at_last) {
+        return u * (std::max(std::fabs(end0), std::fabs(end1)) + span * std::fabs(sum_at_last));
+    };
+    const double w0 = base.w + sums.w[first], w1 = base.w + sums.w[last];
+    const double w_min = std::min(std::fabs(w0), std::fabs(w1));
+    const double dw = deviation(w0, w1, sums.w[last]);
+    // Both ends of one sign and far from 0 against the deviation, so the lines' W never
+    // vanishes; comparisons with NaN fail.
+    if (!(w0 * w1 > 0.0) || !(dw <= 0.25 * w_min)) return false;
+    const auto axis_inside = [&](double base_value, const double* sum, double bound) {
+        const double a0 = base_value + sum[first], a1 = base_value + sum[last];
+        const double p0 = a0 / w0, p1 = a1 / w1;
+        const double da = deviation(a0, a1, sum[last]);
+        // |f| at the ends, hence everywhere: |f - X / W| <= (D_X + |f| D_W) / |W| with
+        // D_W <= |W| / 4 gives |f| <= 4/3 (|X / W| + D_X / |W|); 2 covers the roundings.
+        const double f_bound = 2.0 * (std::max(std::fabs(p0), std::fabs(p1)) + da / w_min);
+        const double quotient_error = (da + f_bound * dw) / w_min;
+        const double error = 2.0 * (quotient_error + u * (f_bound + quotient_error));
+        const double low = std::min(p0, p1) - 2.0 * error, high = std::max(p0, p1) + 2.0 * error;
+        return low >= 1.0 && high < bound;
+    };
+    return axis_inside(base.x, sums.x, frame.interior_width) && axis_inside(base.y, sums.y, frame.interior_height);
+}
 
 // second * t + first * (1 - t), in float.
 OVELIN_AVX2 inline __m256 blend8(__m256 first, __m256 second, __m256 t, __m256 one_minus_t) {
@@ -463,9 +512,19 @@ OVELIN_AVX2 void warp_avx2(const WarpPlan& plan, const SourceFrame& source, cons
     unsigned char* out = plan.destination;
     for (int row = 0; row < height; ++row) {
         const RowPlanner<bpp> planner(frame, sums, base);
+        // Most rows of a page lie wholly in the interior; the others are decided chunk by chunk.
+        const bool row_interior =
+            sampled_blocks > 0 && interior_between(frame, sums, base, 0, sampled_blocks * kBlockColumns - 1);
         for (int first = 0; first < blocks; first += kChunkBlocks) {
             const int count = std::min(kChunkBlocks, blocks - first);
-            for (int i = 0; i < count; ++i) planner.plan_block(first + i, i, chunk);
+            // Only the chunk's whole blocks are sampled by the kernel.
+            const int whole = std::min(count, sampled_blocks - first);
+            if (row_interior || (whole > 0 && interior_between(frame, sums, base, first * kBlockColumns,
+                                                               (first + whole) * kBlockColumns - 1))) {
+                for (int i = 0; i < count; ++i) planner.template plan_block<false>(first + i, i, chunk);
+            } else {
+                for (int i = 0; i < count; ++i) planner.template plan_block<true>(first + i, i, chunk);
+            }
             for (int i = 0; i < count; ++i) {
                 const int slot = i * kBlockColumns;
                 if (first + i < sampled_blocks && chunk.interior[i]) {

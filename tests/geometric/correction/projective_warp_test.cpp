@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -251,6 +252,88 @@ TEST(FastWarp, WithoutMemoryForItsRowArraysFallsBackToThePlainPath) {
         geometric::warp_projective(plan, sampling, filling);
     }
     EXPECT_EQ(first_difference(written, expected), expected.size());
+}
+
+// ---- Rows decided as a whole -----------------------------------------------------------------------
+
+// The bytes of both paths for a plan made by hand, on the grey and the colour rule.
+void expect_paths_agree(geometric::WarpPlan plan) {
+    for (const common::ImageType type : {common::IMAGE_GRAY, common::IMAGE_RGB}) {
+        const int channels = type == common::IMAGE_RGB ? 3 : 1;
+        const std::vector<unsigned char> pixels =
+            random_bytes(static_cast<std::size_t>(kSourceWidth) * kSourceHeight * channels, 11);
+        const geometric::Sampling sampling(type, kSourceWidth,
+                                           type == common::IMAGE_RGB ? geometric::INTERPOLATION_COLOR_BILINEAR
+                                                                     : geometric::INTERPOLATION_BILINEAR);
+        std::vector<unsigned char> written[2];
+        for (const geometric::WarpPath path : {geometric::WarpPath::plain, geometric::WarpPath::fastest}) {
+            std::vector<unsigned char>& out = written[path == geometric::WarpPath::fastest];
+            out.assign(static_cast<std::size_t>(plan.output_width) * plan.output_height * channels, 0xA5);
+            plan.source = pixels.data();
+            plan.destination = out.data();
+            geometric::WarpFilling filling([](void*) { return kFilling; }, nullptr);
+            geometric::warp_projective(plan, sampling, filling, path);
+        }
+        const std::size_t at = first_difference(written[1], written[0]);
+        EXPECT_EQ(at, written[0].size()) << channels << " channels, first difference at pixel " << at / channels;
+    }
+}
+
+// The positions of a row of the plan, as the warp adds them up and divides them.
+std::vector<double> row_positions(const geometric::WarpPlan& plan, int row, bool y) {
+    double base_v = y ? plan.origin.y : plan.origin.x, base_w = plan.origin.w;
+    for (int r = 0; r < row; ++r) {
+        base_v += y ? plan.row_step.y : plan.row_step.x;
+        base_w += plan.row_step.w;
+    }
+    std::vector<double> positions;
+    double sum_v = 0, sum_w = 0;
+    for (int c = 0; c < plan.output_width; ++c) {
+        positions.push_back((base_v + sum_v) / (base_w + sum_w));
+        sum_v += y ? plan.column_step.y : plan.column_step.x;
+        sum_w += plan.column_step.w;
+    }
+    return positions;
+}
+
+// Rows along the interior's upper bound in y, h - 2: in exact arithmetic each lies a few units
+// in the last place inside it or on it, and the roundings put some of its positions on either
+// side. A row whose two ends lie inside is not therefore inside throughout.
+TEST(FastWarp, RowsAlongAnInteriorBoundAreDecidedPositionByPosition) {
+    const double bound = kSourceHeight - 2.0, ulp = std::ldexp(1.0, -47);  // the unit at 32 to 64
+    geometric::WarpPlan plan{};
+    plan.origin = {5.0, bound + 8 * ulp, 1.0};
+    plan.column_step = {0.8, bound * (1.0 / 300), 1.0 / 300};
+    plan.row_step = {0.0, -ulp, 0.0};
+    plan.source_width = kSourceWidth;
+    plan.source_height = kSourceHeight;
+    plan.output_width = 80;
+    plan.output_height = 48;
+    // The fixture holds a row whose ends lie inside the bound and a position between on it.
+    int such_rows = 0;
+    for (int row = 0; row < plan.output_height; ++row) {
+        const std::vector<double> y = row_positions(plan, row, true);
+        const bool ends_inside = y.front() < bound && y.back() < bound;
+        such_rows += ends_inside && std::any_of(y.begin(), y.end(), [bound](double v) { return v >= bound; });
+    }
+    ASSERT_GT(such_rows, 0);
+    expect_paths_agree(plan);
+}
+
+// Rows through the horizon: W changes its sign between two ends that map inside the image.
+TEST(FastWarp, RowsThroughTheHorizonAreDecidedPositionByPosition) {
+    geometric::WarpPlan plan{};
+    plan.origin = {10.0, 10.0, 1.0};
+    plan.column_step = {-30.0 / 79, -30.0 / 79, -2.0 / 79};
+    plan.row_step = {0.5, 0.25, 0.0};
+    plan.source_width = kSourceWidth;
+    plan.source_height = kSourceHeight;
+    plan.output_width = 80;
+    plan.output_height = 4;
+    const std::vector<double> x = row_positions(plan, 0, false);
+    ASSERT_TRUE(x.front() >= 1 && x.front() < kSourceWidth - 2 && x.back() >= 1 && x.back() < kSourceWidth - 2);
+    ASSERT_GT(std::count_if(x.begin(), x.end(), [](double v) { return !(v >= 1 && v < kSourceWidth - 2); }), 8);
+    expect_paths_agree(plan);
 }
 
 // ---- Through the correction, with its own filling ------------------------------------------------
