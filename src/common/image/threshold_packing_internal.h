@@ -81,7 +81,7 @@ inline ThresholdShape threshold_shape(IsBlack& is_black) {
 
 // How far ahead of the pixels in hand a row's source is fetched into the cache: a few rows
 // of a page, so that the rows packed next arrive from memory meanwhile.
-constexpr std::uintptr_t kFetchAhead = 8192;
+constexpr std::uintptr_t kFetchAhead = 16384;
 
 // Sixty-four pixels from source into eight bytes at target. v <= limit exactly where v minus
 // limit saturates to 0, v >= limit where limit minus v does.
