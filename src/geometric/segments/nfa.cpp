@@ -154,7 +154,7 @@ const NfaCalculator::ProbabilityLogs& NfaCalculator::logs_of(double p) {
 
 double NfaCalculator::operator()(int n, int k, double p, double log_nt) {
     if (n == 0 || k == 0) return -log_nt;
-    const int bits = std::min(std::max(figure_bits_, 0), 20);
+    const int bits = figure_bits_;
     if (figures_.empty()) figures_.assign(std::size_t{1} << bits, Figure{0, 0, 0.0, 0.0, 0.0});
     std::uint64_t p_bits;
     std::memcpy(&p_bits, &p, sizeof p_bits);

@@ -5,6 +5,7 @@
 // All figures are -log10(NFA); a rectangle is meaningful when its figure exceeds log_eps.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "common/image/kernel_path.h"
@@ -37,8 +38,8 @@ double calculate_nfa(int n, int k, double p, double log_nt);
 // times over). Not shared between threads.
 class NfaCalculator {
 public:
-    // Keeps up to 2^figure_bits figures (figure_bits from 0 to 20).
-    explicit NfaCalculator(int figure_bits = 13) : figure_bits_(figure_bits) {}
+    // Keeps up to 2^figure_bits figures (figure_bits taken into 0 to 20).
+    explicit NfaCalculator(int figure_bits = 13) : figure_bits_(std::min(std::max(figure_bits, 0), 20)) {}
 
     double operator()(int n, int k, double p, double log_nt);
 
